@@ -1,0 +1,39 @@
+// Locale information: the names of the days and months of the user's locale.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+
+// Items: full day names Monday (1) … Sunday (7), then abbreviated ones, then month names.
+constexpr LCTYPE LOCALE_SDAYNAME1 = 42;
+constexpr LCTYPE LOCALE_SDAYNAME2 = 43;
+constexpr LCTYPE LOCALE_SDAYNAME3 = 44;
+constexpr LCTYPE LOCALE_SDAYNAME4 = 45;
+constexpr LCTYPE LOCALE_SDAYNAME5 = 46;
+constexpr LCTYPE LOCALE_SDAYNAME6 = 47;
+constexpr LCTYPE LOCALE_SDAYNAME7 = 48;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME1 = 49;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME7 = 55;
+constexpr LCTYPE LOCALE_SMONTHNAME1 = 56;
+constexpr LCTYPE LOCALE_SMONTHNAME2 = 57;
+constexpr LCTYPE LOCALE_SMONTHNAME3 = 58;
+constexpr LCTYPE LOCALE_SMONTHNAME4 = 59;
+constexpr LCTYPE LOCALE_SMONTHNAME5 = 60;
+constexpr LCTYPE LOCALE_SMONTHNAME6 = 61;
+constexpr LCTYPE LOCALE_SMONTHNAME7 = 62;
+constexpr LCTYPE LOCALE_SMONTHNAME8 = 63;
+constexpr LCTYPE LOCALE_SMONTHNAME9 = 64;
+constexpr LCTYPE LOCALE_SMONTHNAME10 = 65;
+constexpr LCTYPE LOCALE_SMONTHNAME11 = 66;
+constexpr LCTYPE LOCALE_SMONTHNAME12 = 67;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME1 = 68;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME12 = 79;
+
+// Copies the item's text, terminated, into buffer and answers its length in characters
+// with the zero. With a size of 0 it answers the length needed and writes nothing.
+// The names come from the process's LC_TIME locale. Answers 0, with GetLastError set,
+// for an unknown locale or item (ERROR_INVALID_PARAMETER), a locale that can't be had,
+// or a buffer too small for the text and its zero (ERROR_INSUFFICIENT_BUFFER).
+int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size);

@@ -1,0 +1,9 @@
+// Faults that only tests inject into the platform.
+#pragma once
+
+namespace Testing {
+
+// While set, GetLocaleInfoW fails every call as if the locale could not be had.
+void FailLocale(bool fail);
+
+} // namespace Testing

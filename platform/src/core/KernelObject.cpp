@@ -1,0 +1,21 @@
+#include "KernelObject.h"
+
+KernelObjectTable& KernelHandles()
+{
+    static KernelObjectTable table(static_cast<std::uint8_t>(HandleKind::Kernel));
+    return table;
+}
+
+HANDLE AddKernelHandle(std::shared_ptr<KernelObject> object)
+{
+    return reinterpret_cast<HANDLE>(KernelHandles().Add(std::move(object)));
+}
+
+BOOL CloseHandle(HANDLE handle)
+{
+    if (!KernelHandles().Remove(reinterpret_cast<std::uintptr_t>(handle))) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

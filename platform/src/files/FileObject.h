@@ -1,0 +1,21 @@
+// An open file of the device, as a kernel object.
+#pragma once
+
+#include "../core/KernelObject.h"
+
+class FileObject : public KernelObject {
+public:
+    FileObject(int descriptor, bool readable, bool writable)
+        : Descriptor(descriptor)
+        , Readable(readable)
+        , Writable(writable)
+    {
+    }
+    ~FileObject() override;
+    FileObject(const FileObject&) = delete;
+    FileObject& operator=(const FileObject&) = delete;
+
+    const int Descriptor;
+    const bool Readable;
+    const bool Writable;
+};

@@ -1,0 +1,206 @@
+#include "../core/HandleTable.h"
+#include "RegistryFile.h"
+#include "platform/registry.h"
+#include "platform/wide.h"
+
+#include <cstring>
+
+namespace {
+
+// An open key names a place in the registry, not a node: the file is read afresh at each
+// call, so a key opened before another process changed the file sees the change.
+struct OpenKey {
+    std::u16string RootName;
+    std::vector<std::u16string> Path;
+};
+
+HandleTable<OpenKey>& OpenKeys()
+{
+    static HandleTable<OpenKey> table(static_cast<std::uint8_t>(HandleKind::RegistryKey));
+    return table;
+}
+
+std::optional<OpenKey> Resolve(HKEY key)
+{
+    auto value = reinterpret_cast<std::uintptr_t>(key);
+    if (key == HKEY_CLASSES_ROOT)
+        return OpenKey { u"HKEY_CLASSES_ROOT", {} };
+    if (key == HKEY_CURRENT_USER)
+        return OpenKey { u"HKEY_CURRENT_USER", {} };
+    if (key == HKEY_LOCAL_MACHINE)
+        return OpenKey { u"HKEY_LOCAL_MACHINE", {} };
+    if (key == HKEY_USERS)
+        return OpenKey { u"HKEY_USERS", {} };
+    if (OpenKey* open = OpenKeys().Find(value))
+        return *open;
+    return std::nullopt;
+}
+
+std::optional<OpenKey> Below(HKEY root, LPCWSTR subKey)
+{
+    auto key = Resolve(root);
+    if (key && subKey) {
+        for (auto& name : SplitKeyPath(subKey))
+            key->Path.push_back(std::move(name));
+    }
+    return key;
+}
+
+// Names end up as lines of the registry file, so a line break can't be part of one.
+bool IsValidName(std::u16string_view name)
+{
+    for (char16_t c : name)
+        if (c < 0x20)
+            return false;
+    return true;
+}
+
+HKEY AddOpenKey(OpenKey key)
+{
+    return reinterpret_cast<HKEY>(OpenKeys().Add(std::move(key)));
+}
+
+} // namespace
+
+LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    auto key = Below(root, subKey);
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!LoadRegistry().Find(key->RootName, key->Path))
+        return ERROR_FILE_NOT_FOUND;
+    *result = AddOpenKey(std::move(*key));
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*, HKEY* result,
+                     LPDWORD disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    auto key = Below(root, subKey);
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    for (const auto& name : key->Path)
+        if (!IsValidName(name))
+            return ERROR_INVALID_NAME;
+    auto tree = LoadRegistryForUpdate();
+    if (!tree)
+        return ERROR_ACCESS_DENIED;
+    bool existed = tree->Find(key->RootName, key->Path) != nullptr;
+    if (!existed) {
+        tree->FindOrCreate(key->RootName, key->Path);
+        if (!SaveRegistry(*tree))
+            return ERROR_ACCESS_DENIED;
+    }
+    if (disposition)
+        *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    *result = AddOpenKey(std::move(*key));
+    return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key)
+{
+    return OpenKeys().Remove(reinterpret_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
+{
+    auto open = Resolve(key);
+    if (!open)
+        return ERROR_INVALID_HANDLE;
+    if (data && !size)
+        return ERROR_INVALID_PARAMETER;
+    RegistryTree tree = LoadRegistry();
+    RegistryNode* node = tree.Find(open->RootName, open->Path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    const RegistryData* value = node->FindValue(valueName ? valueName : u"");
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = value->Type;
+    auto stored = static_cast<DWORD>(value->Bytes.size());
+    if (data && *size < stored) {
+        *size = stored;
+        return ERROR_MORE_DATA;
+    }
+    if (data && stored > 0)
+        std::memcpy(data, value->Bytes.data(), stored);
+    if (size)
+        *size = stored;
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
+    auto open = Resolve(key);
+    if (!open)
+        return ERROR_INVALID_HANDLE;
+    RegistryData value;
+    value.Name = valueName ? valueName : u"";
+    value.Type = type;
+    if (!IsValidName(value.Name) || (size > 0 && !data))
+        return ERROR_INVALID_PARAMETER;
+    if (type == REG_SZ) {
+        // Kept as the text up to its first zero, and that zero, whatever size was passed.
+        std::size_t units = size / 2;
+        std::size_t length = 0;
+        while (length < units && (data[2 * length] | data[2 * length + 1]) != 0)
+            ++length;
+        value.Bytes.assign(data, data + 2 * length);
+        value.Bytes.insert(value.Bytes.end(), { 0, 0 });
+    } else {
+        value.Bytes.assign(data, data + size);
+    }
+    auto tree = LoadRegistryForUpdate();
+    if (!tree)
+        return ERROR_ACCESS_DENIED;
+    RegistryNode* node = tree->Find(open->RootName, open->Path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    node->SetValue(std::move(value));
+    return SaveRegistry(*tree) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR, LPDWORD, void*)
+{
+    auto open = Resolve(key);
+    if (!open)
+        return ERROR_INVALID_HANDLE;
+    if (!name || !nameLength)
+        return ERROR_INVALID_PARAMETER;
+    RegistryTree tree = LoadRegistry();
+    RegistryNode* node = tree.Find(open->RootName, open->Path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    if (index >= node->Children.size())
+        return ERROR_NO_MORE_ITEMS;
+    const std::u16string& child = node->Children[index]->Name;
+    if (child.size() + 1 > *nameLength)
+        return ERROR_MORE_DATA;
+    std::copy(child.begin(), child.end(), name);
+    name[child.size()] = 0;
+    *nameLength = static_cast<DWORD>(child.size());
+    return ERROR_SUCCESS;
+}
+
+LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey)
+{
+    auto key = Below(root, subKey);
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (key->Path.empty())
+        return ERROR_ACCESS_DENIED;
+    auto tree = LoadRegistryForUpdate();
+    if (!tree)
+        return ERROR_ACCESS_DENIED;
+    std::u16string last = key->Path.back();
+    key->Path.pop_back();
+    RegistryNode* parent = tree->Find(key->RootName, key->Path);
+    if (!parent || !parent->RemoveChild(last))
+        return ERROR_FILE_NOT_FOUND;
+    return SaveRegistry(*tree) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}

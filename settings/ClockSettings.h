@@ -1,0 +1,44 @@
+// The clock's settings: the one global record, and loading it from the settings file.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+#include <vector>
+
+using WideString = std::basic_string<WCHAR>;
+
+struct ClockSettings {
+    WideString CmdLeft; // command of a tap on the left half
+    WideString CmdRight; // command of a tap on the right half
+    WideString Template = TEXT("dd mm, ww"); // the date line's template
+    WideString Font = TEXT("Tahoma,12,BC"); // the date line's font specification
+    WideString SkinPath = TEXT("\\Temp\\Skins\\Default\\"); // the skin folder in use
+    COLORREF Color = 0xFFFFFF; // the date line's colour, 0x00BBGGRR
+    bool BuiltInNames = false; // names from the built-in table instead of the locale
+    LONG OffsetX1 = 0; // where the hour digits sit on the face (from the skin file)
+    LONG OffsetX2 = 0; // where the minute digits sit
+    LONG OffsetY = 0; // how far down the digits sit
+    LONG Column = 2; // columns of the tap grid
+    LONG Row = 2; // rows of the tap grid
+    LONG TextPos = 0; // 0 date above the digits, 1 left, 2 right, 3 below
+    bool ShowTapZones = true; // frame the pressed tap zone
+    bool Show12Hours = false; // twelve-hour clock
+    std::vector<WideString> TapCommands; // command of each grid cell, row by row
+};
+
+// The settings in force: the defaults from library load, overwritten by each LoadSettings
+// where the file has the key.
+extern ClockSettings Settings;
+
+// The folder the library was installed in, with a trailing backslash; "\Temp\" when the
+// registry doesn't say. Set by each LoadSettings.
+extern WideString InstallDir;
+
+// No more grid cells than this get a command: cells beyond it launch nothing, so that no
+// Row × Column can make the loader exhaust memory or time.
+constexpr long long MaxTapCells = 65536;
+
+// Reads "Ovalmere.txt" in the install folder and overwrites every setting whose key its
+// "Main" section has, including the two offsets passed in; the rest keep their values.
+void LoadSettings(LONG& topOffset, LONG& bottomOffset);

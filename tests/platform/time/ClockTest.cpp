@@ -1,0 +1,68 @@
+#include "platform/device.h"
+#include "platform/time.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace {
+
+SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    SYSTEMTIME t {};
+    t.wYear = WORD(year), t.wMonth = WORD(month), t.wDay = WORD(day), t.wHour = WORD(hour), t.wMinute = WORD(minute),
+    t.wSecond = WORD(second);
+    return t;
+}
+
+} // namespace
+
+TEST(Clock, APinnedClockStaysAndKnowsItsWeekday)
+{
+    struct Case {
+        SYSTEMTIME Time;
+        WORD Weekday;
+    } cases[] = {
+        { At(2010, 3, 5, 14, 7), 5 }, { At(2010, 2, 1, 0, 0), 1 }, { At(2000, 2, 29, 23, 59), 2 },
+        { At(2026, 12, 22, 1, 58), 2 }, { At(1999, 12, 31, 12, 0), 5 },
+    };
+    for (const Case& c : cases) {
+        Device::PinClock(c.Time);
+        SYSTEMTIME now {};
+        GetLocalTime(&now);
+        EXPECT_EQ(now.wYear, c.Time.wYear);
+        EXPECT_EQ(now.wMinute, c.Time.wMinute);
+        EXPECT_EQ(now.wDayOfWeek, c.Weekday) << c.Time.wYear << "-" << c.Time.wMonth << "-" << c.Time.wDay;
+    }
+    Device::UseSystemClock();
+}
+
+TEST(Clock, AStartedClockRunsOnFromItsStart)
+{
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    Device::StartClockAt(At(2010, 3, 28, 1, 59, 59)); // a second before summer time begins
+    SYSTEMTIME now {};
+    do
+        GetLocalTime(&now);
+    while (now.wSecond == 59);
+    EXPECT_EQ(now.wHour, 3);
+    EXPECT_EQ(now.wMinute, 0);
+    EXPECT_EQ(now.wDayOfWeek, 0);
+    Device::UseSystemClock();
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST(Clock, TheSystemClockIsTheLocalTime)
+{
+    Device::UseSystemClock();
+    std::time_t before = std::time(nullptr);
+    SYSTEMTIME now {};
+    GetLocalTime(&now);
+    std::tm local {};
+    localtime_r(&before, &local);
+    EXPECT_EQ(now.wYear, local.tm_year + 1900);
+    EXPECT_EQ(now.wDayOfWeek, local.tm_wday);
+    EXPECT_LT(now.wMilliseconds, 1000);
+}
