@@ -1,5 +1,6 @@
 #include "settings/Skin.h"
 #include "frame/ImagingContext.h"
+#include "platform/gdi.h"
 #include "settings/ClockSettings.h"
 #include "support/DeviceRootFixture.h"
 #include "support/PngFile.h"
@@ -167,6 +168,26 @@ TEST_F(SkinTest, ReleasingEmptiesEverySlot)
         EXPECT_EQ(digit, nullptr);
     EXPECT_EQ(back->Release(), 0u);
     ReleaseImages(Images); // an empty set stays empty
+}
+
+// LeakSanitizer, at the end of the run, tells whether anything of these stayed behind.
+TEST_F(SkinTest, LoadingDrawingAndReleasingManyTimesLeavesNothing)
+{
+    WriteSkin(u"\\Temp\\Skins\\Default", "[Main]\r\nOffsetY=1\r\n");
+    HDC context = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(context, 64, 16);
+    HGDIOBJ previous = SelectObject(context, bitmap);
+    for (int round = 0; round < 50; ++round) {
+        LoadSkin(Images);
+        RECT destination { 0, 0, 64, 16 };
+        EXPECT_EQ(Images.BackImage->Draw(context, &destination, nullptr), S_OK);
+        for (IImage* digit : Images.DigitImages)
+            EXPECT_EQ(digit->Draw(context, &destination, nullptr), S_OK);
+    }
+    ReleaseImages(Images);
+    SelectObject(context, previous);
+    DeleteObject(bitmap);
+    DeleteDC(context);
 }
 
 TEST_F(SkinTest, WithoutTheImagingServiceEverySlotStaysEmpty)

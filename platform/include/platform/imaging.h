@@ -98,10 +98,11 @@ class IImagingFactory : public IUnknown {
 public:
     // Decodes the PNG file at a device path whole, now, and puts an image with one
     // reference, which the caller releases, in *image. On failure *image is null and the
-    // answer tells why: HRESULT_FROM_WIN32 of the open's error for a file that can't be
-    // opened; E_FAIL for a file that is not a PNG, is truncated or damaged, or declares
-    // more than 16384 pixels on a side or 16M pixels in all (refused before the pixels
-    // are allocated); E_OUTOFMEMORY when memory runs out; E_POINTER for a null image.
+    // answer tells why: HRESULT_FROM_WIN32 of CreateFileW's error for a file that can't
+    // be opened (E_INVALIDARG for a null path); E_FAIL for a file that is not a PNG, is
+    // truncated or damaged, or declares more than 16384 pixels on a side or 16M pixels
+    // in all (refused before the pixels are allocated); E_OUTOFMEMORY when memory runs
+    // out; E_POINTER for a null image.
     virtual HRESULT CreateImageFromFile(const WCHAR* path, IImage** image) = 0;
 
 protected:
