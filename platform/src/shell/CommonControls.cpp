@@ -1,0 +1,5 @@
+#include "platform/shell.h"
+
+void InitCommonControls()
+{
+}
