@@ -34,6 +34,10 @@ void PinClock(const SYSTEMTIME& localTime);
 void StartClockAt(const SYSTEMTIME& localTime);
 void UseSystemClock();
 
+// Reads "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" as a local time, with its day of the
+// week. Nothing for any other text or a date or time that doesn't exist.
+std::optional<SYSTEMTIME> ParseTime(std::string_view text);
+
 // The device's screen. Changing it clears the screen's pixels to black.
 struct ScreenSettings {
     int Width = 240;

@@ -93,6 +93,41 @@ void UseSystemClock()
     TheClock().Mode = ClockMode::System;
 }
 
+std::optional<SYSTEMTIME> ParseTime(std::string_view text)
+{
+    // Exactly "YYYY-MM-DD HH:MM" with an optional ":SS": digits where the pattern has 9.
+    constexpr std::string_view Pattern = "9999-99-99 99:99:99";
+    if (text.size() != 16 && text.size() != 19)
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (Pattern[i] == '9' ? !digit : text[i] != Pattern[i])
+            return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2), minute = number(14, 2);
+    int second = text.size() == 19 ? number(17, 2) : 0;
+    static const int monthDays[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1601 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1]
+        || (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    SYSTEMTIME time {};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = static_cast<WORD>(second);
+    time.wDayOfWeek = DayOfWeek(year, month, day);
+    return time;
+}
+
 } // namespace Device
 
 void GetLocalTime(SYSTEMTIME* time)

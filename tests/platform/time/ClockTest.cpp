@@ -66,3 +66,21 @@ TEST(Clock, TheSystemClockIsTheLocalTime)
     EXPECT_EQ(now.wDayOfWeek, local.tm_wday);
     EXPECT_LT(now.wMilliseconds, 1000);
 }
+
+TEST(Clock, ParseTimeTakesTheCommandLineForm)
+{
+    auto time = Device::ParseTime("2010-03-05 14:07");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->wYear, 2010);
+    EXPECT_EQ(time->wMonth, 3);
+    EXPECT_EQ(time->wDay, 5);
+    EXPECT_EQ(time->wHour, 14);
+    EXPECT_EQ(time->wMinute, 7);
+    EXPECT_EQ(time->wSecond, 0);
+    EXPECT_EQ(time->wDayOfWeek, 5);
+    EXPECT_EQ(Device::ParseTime("2000-02-29 23:59:58")->wSecond, 58);
+    for (const char* bad : { "", "2010-03-05", "2010-03-05 14:07 ", "2010-13-01 00:00", "2010-02-29 00:00",
+                             "2010-04-31 00:00", "2010-03-05 24:00", "2010-03-05 12:60", "2010-03-05 12:00:60",
+                             "2010/03/05 12:00", "x2010-03-05 12:00", "2010-03-05 12:00:5x" })
+        EXPECT_FALSE(Device::ParseTime(bad)) << bad;
+}

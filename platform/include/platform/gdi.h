@@ -1,0 +1,218 @@
+// The device's GDI: device contexts, bitmaps, pens, brushes, fonts, shapes, blits and text.
+#pragma once
+
+#include "platform/types.h"
+
+// Every context draws on 32-bit pixels. Coordinates are logical: (0, 0) is the context's
+// origin (a window's client corner, a bitmap's top left). Rectangles exclude their right
+// and bottom edges.
+
+// Stock objects: GetStockObject's indices.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+constexpr int OEM_FIXED_FONT = 10;
+constexpr int ANSI_FIXED_FONT = 11;
+constexpr int ANSI_VAR_FONT = 12;
+constexpr int SYSTEM_FONT = 13;
+constexpr int DEVICE_DEFAULT_FONT = 14;
+constexpr int SYSTEM_FIXED_FONT = 16;
+constexpr int DEFAULT_GUI_FONT = 17;
+
+// GetDeviceCaps's indices.
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// Pen styles. Every style other than PS_NULL draws solid.
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_NULL = 5;
+
+// Brush styles, as GetObjectW reports them.
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+constexpr UINT BS_HOLLOW = BS_NULL;
+
+// Background modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// Raster operations.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+
+// Font weights, qualities and the other bytes of a font description.
+constexpr LONG FW_DONTCARE = 0;
+constexpr LONG FW_THIN = 100;
+constexpr LONG FW_LIGHT = 300;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_MEDIUM = 500;
+constexpr LONG FW_SEMIBOLD = 600;
+constexpr LONG FW_BOLD = 700;
+constexpr LONG FW_HEAVY = 900;
+constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE DRAFT_QUALITY = 1;
+constexpr BYTE PROOF_QUALITY = 2;
+constexpr BYTE NONANTIALIASED_QUALITY = 3;
+constexpr BYTE ANTIALIASED_QUALITY = 4;
+constexpr BYTE CLEARTYPE_QUALITY = 5;
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_ROMAN = 0x10;
+constexpr BYTE FF_SWISS = 0x20;
+constexpr BYTE FF_MODERN = 0x30;
+
+constexpr int LF_FACESIZE = 32;
+
+// A font's description. lfHeight < 0 asks for that character height in pixels, > 0 for
+// that cell height (character height plus internal leading), 0 for the system font's.
+struct LOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+static_assert(sizeof(LOGFONTW) == 92);
+
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth; // x is the width; y is unused
+    COLORREF lopnColor;
+};
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    UINT_PTR lbHatch;
+};
+
+// bmBits is always null: a bitmap's pixels are reached through a device context.
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+// ---- Device contexts
+
+// A context for the whole screen (window null) or for a window's client area, clipped to
+// the part of the screen the window may draw on. The caller gives it back with ReleaseDC;
+// it holds no picture of its own, so it sees what others drew. Null when the window is not
+// a live window (ERROR_INVALID_WINDOW_HANDLE).
+HDC GetDC(HWND window);
+// Frees a context from GetDC. 1 when it was freed, 0 for any other handle.
+int ReleaseDC(HWND window, HDC context);
+
+// A memory context, compatible with context (or with the screen when context is null),
+// holding a 1 × 1 bitmap until one is selected. The caller frees it with DeleteDC. Null for
+// a context handle that is not open.
+HDC CreateCompatibleDC(HDC context);
+// Frees a memory context; the objects selected into it are let go (and are not deleted).
+// FALSE for a handle that is not a memory context.
+BOOL DeleteDC(HDC context);
+
+// What the context's device can do: HORZRES/VERTRES (the screen in pixels),
+// LOGPIXELSX/LOGPIXELSY (its dots per inch), BITSPIXEL (32), PLANES (1), HORZSIZE/VERTSIZE
+// (millimetres). 0 for an unknown index or a handle that is not a context.
+int GetDeviceCaps(HDC context, int index);
+
+// Puts a pen, brush, font or bitmap into the context and answers the object of that kind
+// that was there, which the caller should put back before deleting what it selected. A
+// bitmap goes only into a memory context, and into one at a time. Null on failure.
+HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
+
+// The text colour, background colour and background mode (TRANSPARENT or OPAQUE) that
+// text drawing uses. Each answers the previous value; SetBkMode answers 0 for a bad context
+// or mode, the colour calls CLR_INVALID for a bad context.
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+COLORREF SetTextColor(HDC context, COLORREF color);
+COLORREF GetTextColor(HDC context);
+COLORREF SetBkColor(HDC context, COLORREF color);
+int SetBkMode(HDC context, int mode);
+
+// ---- Objects
+
+// The objects every process shares; deleting one does nothing. Null for an unknown index.
+HGDIOBJ GetStockObject(int index);
+
+// A pen of the given style, width (0 counts as 1) and colour. The caller deletes it with
+// DeleteObject. Null for a negative width.
+HPEN CreatePen(int style, int width, COLORREF color);
+// A solid brush; the caller deletes it with DeleteObject.
+HBRUSH CreateSolidBrush(COLORREF color);
+// A bitmap of width × height pixels, black, as deep as the context's device (32 bits).
+// The caller deletes it with DeleteObject. Null for a bad context, a size of 0 or less, or
+// one past 16384 pixels a side or 64 Mi pixels in all.
+HBITMAP CreateCompatibleBitmap(HDC context, int width, int height);
+
+// Frees a pen, brush, font or bitmap. The handle is refused from then on; an object still
+// selected into a context lives until it is replaced there. TRUE for a stock object, which
+// stays. FALSE for a handle that names no object.
+BOOL DeleteObject(HGDIOBJ object);
+
+// Copies the object's description into buffer: a LOGFONTW for a font, a LOGPEN for a pen,
+// a LOGBRUSH for a brush, a BITMAP for a bitmap, at most size bytes of it. Answers the
+// bytes copied, or with a null buffer the size of the whole description; 0 for a handle
+// that names no object.
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
+
+// A font made to the description; matching it to an installed face waits until it is
+// first measured or drawn, where a face the machine lacks gets the nearest one. The caller
+// deletes it with DeleteObject. Null only for a null description.
+HFONT CreateFontIndirectW(const LOGFONTW* description);
+
+// ---- Drawing
+
+// Fills the rectangle with the selected brush and strokes its outline with the selected
+// pen. The pen is centred on the edge pixels: the lines x = left, x = right - 1, y = top and
+// y = bottom - 1, a pen w wide covering w / 2 pixels before the line and the rest from it
+// on; pens wider than 2 round the outer corners. The brush fills (left, top, right - 1,
+// bottom - 1). FALSE for a bad context.
+BOOL Rectangle(HDC context, int left, int top, int right, int bottom);
+
+// Fills the rectangle with the brush, outline and all. FALSE for a bad context or brush.
+int FillRect(HDC context, const RECT* rect, HBRUSH brush);
+
+// Copies width × height pixels from the source context at (sourceX, sourceY) to the
+// destination at (x, y). Only SRCCOPY is done; any other operation fails with
+// ERROR_NOT_SUPPORTED. Source pixels outside its picture arrive black.
+BOOL BitBlt(
+    HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD operation);
+
+// One pixel: GetPixel answers CLR_INVALID outside the clip or for a bad context; SetPixel
+// answers the colour set, or CLR_INVALID.
+COLORREF GetPixel(HDC context, int x, int y);
+COLORREF SetPixel(HDC context, int x, int y, COLORREF color);

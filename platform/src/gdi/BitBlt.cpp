@@ -1,0 +1,100 @@
+#include "DeviceContext.h"
+
+#include <vector>
+
+namespace {
+
+// The pixel a logical point lands on, or null outside the clip.
+std::uint32_t* PixelAt(const DrawTarget& target, int x, int y)
+{
+    RECT device = target.ToDevice(RECT { x, y, x + 1, y + 1 });
+    if (IsEmpty(Intersect(device, target.Clip)))
+        return nullptr;
+    return target.Pixels + static_cast<std::size_t>(device.top) * target.Width + device.left;
+}
+
+// A copy of the pixels in area (the source's own coordinates), black outside them, so that
+// a blit within one picture reads them before it writes over them.
+std::vector<std::uint32_t> CopyArea(const DrawTarget& source, const RECT& area)
+{
+    int width = area.right - area.left;
+    std::vector<std::uint32_t> copy(static_cast<std::size_t>(width) * (area.bottom - area.top), 0);
+    for (int y = area.top; y < area.bottom; ++y) {
+        if (y < 0 || y >= source.Height)
+            continue;
+        for (int x = std::max(area.left, 0); x < std::min(area.right, source.Width); ++x)
+            copy[static_cast<std::size_t>(y - area.top) * width + (x - area.left)]
+                = source.Pixels[static_cast<std::size_t>(y) * source.Width + x];
+    }
+    return copy;
+}
+
+} // namespace
+
+BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX, int sourceY,
+    DWORD operation)
+{
+    DeviceContext* destination = FindContext(destinationHandle);
+    DeviceContext* source = FindContext(sourceHandle);
+    if (!destination || !source)
+        return FALSE;
+    if (operation != SRCCOPY) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    DrawTarget to = destination->Target();
+    DrawTarget from = source->Target();
+    x = Limit(x, CoordinateLimit);
+    y = Limit(y, CoordinateLimit);
+    RECT wanted = to.ToDevice(RECT { x, y, x + Limit(width, CoordinateLimit), y + Limit(height, CoordinateLimit) });
+    RECT drawn = Intersect(wanted, to.Clip);
+    if (IsEmpty(drawn))
+        return TRUE;
+    RECT sourceArea = from.ToDevice(RECT { sourceX, sourceY, sourceX, sourceY });
+    sourceArea.left += drawn.left - wanted.left;
+    sourceArea.top += drawn.top - wanted.top;
+    sourceArea.right = sourceArea.left + (drawn.right - drawn.left);
+    sourceArea.bottom = sourceArea.top + (drawn.bottom - drawn.top);
+
+    std::vector<std::uint32_t> copy;
+    PixmanImage sourceImage;
+    int readX = sourceArea.left;
+    int readY = sourceArea.top;
+    if (from.Pixels == to.Pixels) {
+        copy = CopyArea(from, sourceArea);
+        sourceImage.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, drawn.right - drawn.left, drawn.bottom - drawn.top,
+            copy.data(), (drawn.right - drawn.left) * 4));
+        readX = readY = 0;
+    } else {
+        sourceImage.reset(
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width, from.Height, from.Pixels, from.Width * 4));
+    }
+    PixmanImage destinationImage = to.Image();
+    if (!sourceImage || !destinationImage)
+        return FALSE;
+    pixman_image_composite32(PIXMAN_OP_SRC, sourceImage.get(), nullptr, destinationImage.get(), readX, readY, 0, 0,
+        drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+    to.Changed(drawn);
+    return TRUE;
+}
+
+COLORREF GetPixel(HDC handle, int x, int y)
+{
+    DeviceContext* context = FindContext(handle);
+    std::uint32_t* pixel = context ? PixelAt(context->Target(), x, y) : nullptr;
+    return pixel ? ToColor(*pixel) : CLR_INVALID;
+}
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF color)
+{
+    DeviceContext* context = FindContext(handle);
+    if (!context)
+        return CLR_INVALID;
+    DrawTarget target = context->Target();
+    std::uint32_t* pixel = PixelAt(target, x, y);
+    if (!pixel)
+        return CLR_INVALID;
+    *pixel = ToPixel(color);
+    target.Changed(RECT {});
+    return color & 0xFFFFFF;
+}

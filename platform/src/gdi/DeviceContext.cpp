@@ -1,0 +1,109 @@
+#include "DeviceContext.h"
+#include "../screen/ScreenSurface.h"
+
+#include <algorithm>
+
+namespace {
+
+HandleTable<DeviceContext>& Contexts()
+{
+    static HandleTable<DeviceContext> table(static_cast<std::uint8_t>(HandleKind::DeviceContext));
+    return table;
+}
+
+} // namespace
+
+int Limit(int value, int limit)
+{
+    return std::clamp(value, -limit, limit);
+}
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    return RECT { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+        std::min(a.bottom, b.bottom) };
+}
+
+bool IsEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+PixmanImage DrawTarget::Image() const
+{
+    PixmanImage image(pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, Pixels, Width * 4));
+    if (image) {
+        PixmanRegion clip(Clip);
+        pixman_image_set_clip_region32(image.get(), clip.Get());
+    }
+    return image;
+}
+
+PixmanImage DrawTarget::Image(const RECT& logicalClip) const
+{
+    DrawTarget narrowed = *this;
+    narrowed.Clip = Intersect(Clip, ToDevice(logicalClip));
+    return narrowed.Image();
+}
+
+RECT DrawTarget::ToDevice(const RECT& logical) const
+{
+    return RECT { Limit(logical.left, CoordinateLimit) + Origin.x, Limit(logical.top, CoordinateLimit) + Origin.y,
+        Limit(logical.right, CoordinateLimit) + Origin.x, Limit(logical.bottom, CoordinateLimit) + Origin.y };
+}
+
+void DrawTarget::Changed(const RECT& area) const
+{
+    RECT touched = Intersect(area, Clip);
+    for (int y = touched.top; y < touched.bottom; ++y) {
+        std::uint32_t* row = Pixels + static_cast<std::size_t>(y) * Width;
+        for (int x = touched.left; x < touched.right; ++x)
+            row[x] &= 0x00FFFFFF;
+    }
+    if (OnScreen)
+        ScreenSurface::The().MarkChanged();
+}
+
+DrawTarget DeviceContext::Target() const
+{
+    DrawTarget target;
+    if (Kind == ContextKind::Memory) {
+        auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
+        target.Pixels = bitmap->Pixels.data();
+        target.Width = bitmap->Width;
+        target.Height = bitmap->Height;
+        target.Clip = RECT { 0, 0, bitmap->Width, bitmap->Height };
+        return target;
+    }
+    // The screen can change size under a context, so its bounds are taken afresh.
+    ScreenSurface& screen = ScreenSurface::The();
+    target.Pixels = screen.Pixels();
+    target.Width = screen.Width();
+    target.Height = screen.Height();
+    target.Origin = Origin;
+    target.Clip = Intersect(Clip, RECT { 0, 0, screen.Width(), screen.Height() });
+    target.OnScreen = true;
+    return target;
+}
+
+DeviceContext* FindContext(HDC handle)
+{
+    DeviceContext* context = Contexts().Find(reinterpret_cast<std::uintptr_t>(handle));
+    if (!context)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return context;
+}
+
+HDC AddContext(DeviceContext context)
+{
+    return reinterpret_cast<HDC>(Contexts().Add(std::move(context)));
+}
+
+void RemoveContext(HDC handle)
+{
+    auto context = Contexts().Remove(reinterpret_cast<std::uintptr_t>(handle));
+    if (!context)
+        return;
+    if (auto* bitmap = GetIf<BitmapObject>(context->Bitmap.Object))
+        bitmap->Selected = false;
+}

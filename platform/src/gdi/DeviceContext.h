@@ -1,0 +1,85 @@
+// A device context: where it draws, its clip, its selected objects and its text state.
+#pragma once
+
+#include "GdiObject.h"
+#include "Pixman.h"
+
+#include <cstdint>
+
+enum class ContextKind {
+    Memory, // CreateCompatibleDC: draws on its selected bitmap
+    Screen, // GetDC: the screen or a window's part of it
+    Paint, // OpenScreenContext: the window system's paint contexts
+};
+
+struct Selection {
+    HGDIOBJ Handle = nullptr;
+    GdiObjectRef Object;
+};
+
+// The pixels one drawing call works on, with the context's origin and clip in the
+// pixels' own coordinates. Valid for the length of one call.
+struct DrawTarget {
+    std::uint32_t* Pixels = nullptr;
+    int Width = 0;
+    int Height = 0;
+    POINT Origin {};
+    RECT Clip {};
+    bool OnScreen = false;
+
+    // The pixels as a pixman image with the clip as its clip region; null when pixman
+    // runs out of memory.
+    PixmanImage Image() const;
+    // Same, clipped further to a rectangle in logical coordinates.
+    PixmanImage Image(const RECT& logicalClip) const;
+    RECT ToDevice(const RECT& logical) const;
+    // To be called after pixman drew on area (the pixels' coordinates): pixman leaves
+    // 0xFF in the unused top byte, which the pixels keep at 0; and a drawing on the
+    // screen tells the screen's watchers.
+    void Changed(const RECT& area) const;
+};
+
+// A target's pixels are 0x00RRGGBB; GDI's colours are 0x00BBGGRR.
+constexpr std::uint32_t ToPixel(COLORREF color)
+{
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (static_cast<std::uint32_t>(GetGValue(color)) << 8)
+        | GetBValue(color);
+}
+constexpr COLORREF ToColor(std::uint32_t pixel)
+{
+    return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
+}
+
+struct DeviceContext {
+    ContextKind Kind = ContextKind::Memory;
+    // Screen contexts: the screen position of logical (0, 0) and what they may draw on.
+    POINT Origin {};
+    RECT Clip {};
+
+    Selection Pen;
+    Selection Brush;
+    Selection Font;
+    Selection Bitmap;
+
+    COLORREF TextColor = RGB(0, 0, 0);
+    COLORREF BkColor = RGB(255, 255, 255);
+    int BkMode = OPAQUE;
+
+    DrawTarget Target() const;
+};
+
+// The context a handle names, or null (with ERROR_INVALID_HANDLE) when it is not open.
+DeviceContext* FindContext(HDC handle);
+
+HDC AddContext(DeviceContext context);
+// Takes the context out of the table and lets go of what it had selected.
+void RemoveContext(HDC handle);
+
+// Coordinates past this reach beyond any surface; clamping callers' values to it keeps
+// the arithmetic on them from overflowing.
+constexpr int CoordinateLimit = 1 << 28;
+int Limit(int value, int limit);
+
+// Rectangle helpers in the pixels' coordinates.
+RECT Intersect(const RECT& a, const RECT& b);
+bool IsEmpty(const RECT& rect);

@@ -1,0 +1,62 @@
+// Pens, brushes, bitmaps and fonts, and the one table of handles that names them.
+#pragma once
+
+#include "../core/HandleTable.h"
+#include "platform/gdi.h"
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class Font;
+
+struct PenObject {
+    int Style = PS_SOLID;
+    int Width = 1;
+    COLORREF Color = 0;
+};
+
+struct BrushObject {
+    bool Hollow = false;
+    COLORREF Color = 0;
+};
+
+// 0x00RRGGBB pixels, row by row.
+struct BitmapObject {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    // The memory context it is selected into, if any: a bitmap goes into one at a time.
+    bool Selected = false;
+};
+
+struct FontObject {
+    LOGFONTW Description {};
+    // Made on first use: matching a face and opening it is too slow to do for every font
+    // that is only created and described.
+    std::shared_ptr<Font> Realized;
+};
+
+struct GdiObject {
+    std::variant<PenObject, BrushObject, BitmapObject, FontObject> Value;
+    bool Stock = false;
+};
+
+// An object lives while its handle or any context it is selected into holds it.
+using GdiObjectRef = std::shared_ptr<GdiObject>;
+
+HandleTable<GdiObjectRef>& GdiObjects();
+
+HGDIOBJ AddGdiObject(GdiObject object);
+
+// The object a handle names, or null for a stale or forged handle.
+GdiObjectRef FindGdiObject(HGDIOBJ handle);
+
+template <typename T> T* GetIf(const GdiObjectRef& object)
+{
+    return object ? std::get_if<T>(&object->Value) : nullptr;
+}
+
+// The 1 × 1 bitmap that a new memory context holds.
+HBITMAP DefaultBitmap();

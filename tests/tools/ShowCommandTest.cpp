@@ -1,0 +1,79 @@
+#include "support/DeviceRootFixture.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct CommandRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the command with arguments (quoted for the shell by the caller) and collects its
+// output streams.
+CommandRun RunOvalmere(const std::string& arguments, const std::filesystem::path& scratch)
+{
+    std::string command = std::string(OVALMERE_COMMAND) + " " + arguments + " >" + (scratch / "out").string() + " 2>"
+        + (scratch / "err").string();
+    CommandRun run;
+    int status = std::system(command.c_str());
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadFile(scratch / "out");
+    run.Err = ReadFile(scratch / "err");
+    return run;
+}
+
+class ShowCommand : public DeviceRootFixture {
+protected:
+    std::string RootOption() { return "--root '" + Root.string() + "'"; }
+};
+
+} // namespace
+
+TEST_F(ShowCommand, PrintsEveryValueThatACrLfSettingsFileSets)
+{
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", u"\\Program Files\\Ovalmere\\Ovalmere.so");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.txt", ReadFile(GOLDEN_DIR "/crlf-settings.txt"));
+    CommandRun run = RunOvalmere("show " + RootOption() + " --time '2010-03-05 14:07'", Root);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, ReadFile(GOLDEN_DIR "/crlf-show.txt"));
+}
+
+TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
+{
+    CommandRun run = RunOvalmere("show " + RootOption() + " --time '2026-12-22 09:30:15'", Root);
+    EXPECT_EQ(run.ExitCode, 0);
+    // Without a settings file no tap commands are read.
+    EXPECT_EQ(run.Out.find("Tap1="), std::string::npos);
+    EXPECT_NE(run.Out.find("InstallDir=\\\\Temp\\\\\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("SkinPath=\\\\Temp\\\\Skins\\\\Default\\\\\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("Color=0x00FFFFFF\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("Show12Hours=0\nTopOffset=0\nBottomOffset=0\nDateText="), std::string::npos);
+}
+
+TEST_F(ShowCommand, BadOptionsGiveOneLineAndExitCode2)
+{
+    for (const char* arguments : { "show --bogus", "show --time", "show --time '2010-02-30 10:00'", "", "show show",
+                                   "list" }) {
+        CommandRun run = RunOvalmere(arguments, Root);
+        EXPECT_EQ(run.ExitCode, 2) << arguments;
+        EXPECT_EQ(run.Out, "") << arguments;
+        ASSERT_FALSE(run.Err.empty()) << arguments;
+        EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    }
+    EXPECT_EQ(RunOvalmere("--help", Root).ExitCode, 0);
+}
