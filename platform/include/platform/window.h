@@ -197,21 +197,23 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 
 // Starts painting the window: fills paint with a device context on the window's part of
 // the screen, clipped to the update region, and the region's rectangle; sends
-// WM_ERASEBKGND when erasing was asked. The context belongs to the paint and is freed by
-// EndPaint (or when the window is destroyed). Answers the context, or null for a handle
+// WM_ERASEBKGND (wParam the context) when erasing was asked; fErase tells whether it was
+// answered 0. The context belongs to the paint and is freed by EndPaint, by another
+// BeginPaint or when the window is destroyed. Answers the context, or null for a handle
 // that is not live.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 
-// Ends the paint that BeginPaint started: frees its device context and clears the update
-// region (keeping what was invalidated during the paint). FALSE for a handle that is not
+// Ends the window's paint: frees the device context BeginPaint gave and clears the update
+// region, keeping what was invalidated during the paint. FALSE for a handle that is not
 // live.
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 // ---- Messages
 
-// The default answers: WM_PAINT is painted as nothing (the update region is cleared),
-// WM_ERASEBKGND fills the update region with the class's background brush and answers 1
-// (0 without a brush), WM_CLOSE destroys the window; everything else answers 0.
+// The default answers: WM_PAINT paints nothing between BeginPaint and EndPaint (so the
+// background is erased if that was asked, and the update region is cleared); WM_ERASEBKGND
+// fills the client area of the context in wParam with the class's background brush and
+// answers 1 (0 without a brush); WM_CLOSE destroys the window; everything else answers 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 inline constexpr auto& DefWindowProc = DefWindowProcW;
 

@@ -4,6 +4,7 @@
 #include "StylusInput.h"
 #include "Timers.h"
 #include "Window.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -71,9 +72,23 @@ LRESULT DispatchMessageW(const MSG* message)
     return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
-LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM, LPARAM)
+LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        if (BeginPaint(handle, &paint))
+            EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        Window* window = RequireWindow(handle);
+        RECT client;
+        if (!window || !window->Class->Background || !GetClientRect(handle, &client))
+            return 0;
+        FillRect(reinterpret_cast<HDC>(wParam), &client, window->Class->Background);
+        return 1;
+    }
     case WM_CLOSE:
         DestroyWindow(handle);
         return 0;

@@ -4,6 +4,7 @@
 #include "StylusInput.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,5 +51,42 @@ BOOL UpdateWindow(HWND handle)
         painted.push_back(target);
         SendMessageW(target, WM_PAINT, 0, 0);
     }
+    return TRUE;
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
+{
+    Window* window = RequireWindow(handle);
+    if (!window)
+        return nullptr;
+    if (!paint) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    RECT onScreen = ScreenRect(*window);
+    RECT clip = Intersect(VisibleScreenClip(*window), Offset(window->Update.Bounds, onScreen.left, onScreen.top));
+    HDC context = window->Paint.Open({ onScreen.left, onScreen.top }, clip);
+    if (!context) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    *paint = {};
+    paint->hdc = context;
+    paint->rcPaint = window->Update.Bounds;
+    bool erase = std::exchange(window->Update.Erase, false);
+    window->InvalidatedDuringPaint = UpdateRegion {};
+    if (erase)
+        paint->fErase = SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0;
+    return context;
+}
+
+BOOL EndPaint(HWND handle, const PAINTSTRUCT*)
+{
+    Window* window = RequireWindow(handle);
+    if (!window)
+        return FALSE;
+    window->Paint.Close();
+    window->Update = window->InvalidatedDuringPaint.value_or(UpdateRegion {});
+    window->InvalidatedDuringPaint.reset();
     return TRUE;
 }

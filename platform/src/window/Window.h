@@ -1,6 +1,7 @@
 // A window of the window system, and the tree of all windows.
 #pragma once
 
+#include "PaintContext.h"
 #include "UpdateRegion.h"
 #include "WindowClass.h"
 
@@ -23,6 +24,7 @@ struct Window {
     // Between BeginPaint and EndPaint: what was invalidated since BeginPaint, which EndPaint
     // keeps.
     std::optional<UpdateRegion> InvalidatedDuringPaint;
+    PaintContext Paint;
     bool Destroying = false;
 };
 
