@@ -116,19 +116,16 @@ struct LibraryDeclaration {
 
 #define LIBRARY_EXPORT(ordinal, function) (LibraryExport { ordinal, reinterpret_cast<FARPROC>(&function) })
 #define LIBRARY_RESOURCE(type, name, object) (LibraryResource { type, name, &object, sizeof(object) })
-#define DECLARE_LIBRARY(entry, exports, resources)                                                      \
-    extern "C" __attribute__((visibility("default"))) const LibraryDeclaration PlatformLibrary = {       \
-        LibraryDeclarationVersion, entry, LibraryItems(exports), LibraryItemCount(exports),              \
-        LibraryItems(resources), LibraryItemCount(resources)                                             \
-    }
+#define DECLARE_LIBRARY(entry, exports, resources)                                                                     \
+    extern "C" __attribute__((visibility("default"))) const LibraryDeclaration PlatformLibrary                         \
+        = { LibraryDeclarationVersion, entry, LibraryItems(exports), LibraryItemCount(exports),                        \
+              LibraryItems(resources), LibraryItemCount(resources) }
 
-template<typename T, std::size_t N>
-constexpr const T* LibraryItems(const T (&items)[N])
+template <typename T, std::size_t N> constexpr const T* LibraryItems(const T (&items)[N])
 {
     return items;
 }
-template<typename T, std::size_t N>
-constexpr DWORD LibraryItemCount(const T (&)[N])
+template <typename T, std::size_t N> constexpr DWORD LibraryItemCount(const T (&)[N])
 {
     return static_cast<DWORD>(N);
 }

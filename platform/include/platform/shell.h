@@ -13,7 +13,7 @@ constexpr DWORD GN_CONTEXTMENU = 1000;
 struct SHRGINFO {
     DWORD cbSize;
     HWND hwndClient;
-    POINT ptDown;  // where the stylus went down, in hwndClient's client coordinates
+    POINT ptDown; // where the stylus went down, in hwndClient's client coordinates
     DWORD dwFlags;
 };
 

@@ -66,12 +66,12 @@ constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 struct WNDCLASSW {
     UINT style;
     WNDPROC lpfnWndProc;
-    int cbClsExtra;  // must be 0
-    int cbWndExtra;  // must be 0
+    int cbClsExtra; // must be 0
+    int cbWndExtra; // must be 0
     HINSTANCE hInstance;
     HICON hIcon;
     HCURSOR hCursor;
-    HBRUSH hbrBackground;  // DefWindowProc's WM_ERASEBKGND fills with it; null: no filling
+    HBRUSH hbrBackground; // DefWindowProc's WM_ERASEBKGND fills with it; null: no filling
     LPCWSTR lpszMenuName;
     LPCWSTR lpszClassName;
 };
@@ -99,14 +99,14 @@ struct MSG {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    DWORD time;  // milliseconds since the window system started
-    POINT pt;  // where the stylus was last, in screen coordinates
+    DWORD time; // milliseconds since the window system started
+    POINT pt; // where the stylus was last, in screen coordinates
 };
 
 struct PAINTSTRUCT {
     HDC hdc;
-    BOOL fErase;  // TRUE when WM_ERASEBKGND answered 0: the background is still to be erased
-    RECT rcPaint;  // the part to paint, in client coordinates
+    BOOL fErase; // TRUE when WM_ERASEBKGND answered 0: the background is still to be erased
+    RECT rcPaint; // the part to paint, in client coordinates
     BOOL fRestore;
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
@@ -138,7 +138,7 @@ inline constexpr auto& UnregisterClass = UnregisterClassW;
 // null when the class is unknown (ERROR_CLASS_DOES_NOT_EXIST), the parent is not a live
 // window, WS_CHILD comes without a parent (ERROR_INVALID_PARAMETER), or WM_CREATE refused.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParams);
+    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParams);
 inline constexpr auto& CreateWindowEx = CreateWindowExW;
 
 // Destroys the window and everything below it: its children first, each getting

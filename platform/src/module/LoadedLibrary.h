@@ -7,10 +7,10 @@
 #include <vector>
 
 struct LoadedLibrary {
-    void* Handle = nullptr;  // dlopen's; one reference per load
+    void* Handle = nullptr; // dlopen's; one reference per load
     const LibraryDeclaration* Declaration = nullptr;
     int Loads = 0;
-    std::vector<HRSRC> Resources;  // one per declared resource, in order
+    std::vector<HRSRC> Resources; // one per declared resource, in order
 };
 
 // The loaded library a handle names, or null (with ERROR_INVALID_HANDLE).

@@ -1,5 +1,3 @@
 #include "platform/shell.h"
 
-void InitCommonControls()
-{
-}
+void InitCommonControls() { }

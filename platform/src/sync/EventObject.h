@@ -3,7 +3,6 @@
 
 #include "../core/KernelObject.h"
 
-
 class EventObject : public KernelObject {
 public:
     EventObject(bool manualReset, bool signaled)

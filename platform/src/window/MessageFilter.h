@@ -4,8 +4,8 @@
 #include "platform/window.h"
 
 struct MessageFilter {
-    HWND Window = nullptr;  // null: any window
-    UINT First = 0;  // First and Last both 0: any message
+    HWND Window = nullptr; // null: any window
+    UINT First = 0; // First and Last both 0: any message
     UINT Last = 0;
 
     bool AcceptsNumber(UINT message) const
@@ -13,8 +13,5 @@ struct MessageFilter {
         return (First == 0 && Last == 0) || (message >= First && message <= Last);
     }
 
-    bool Accepts(HWND window, UINT message) const
-    {
-        return (!Window || window == Window) && AcceptsNumber(message);
-    }
+    bool Accepts(HWND window, UINT message) const { return (!Window || window == Window) && AcceptsNumber(message); }
 };

@@ -27,8 +27,8 @@ void PostToQueue(const MSG& message)
 bool TakePosted(MSG& message, const MessageFilter& filter, bool remove)
 {
     std::deque<MSG>& posted = TheQueue().Posted;
-    auto found = std::find_if(posted.begin(), posted.end(),
-                              [&](const MSG& m) { return filter.Accepts(m.hwnd, m.message); });
+    auto found
+        = std::find_if(posted.begin(), posted.end(), [&](const MSG& m) { return filter.Accepts(m.hwnd, m.message); });
     if (found == posted.end())
         return false;
     message = *found;

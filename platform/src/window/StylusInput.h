@@ -16,7 +16,7 @@ enum class StylusAction { Press, Move, Release };
 
 struct StylusEvent {
     StylusAction Action;
-    POINT Point;  // screen coordinates
+    POINT Point; // screen coordinates
     Device::LoopClock::time_point Time;
 };
 

@@ -26,8 +26,8 @@ std::vector<Timer>& Timers()
 
 auto FindTimer(HWND window, UINT_PTR id)
 {
-    return std::find_if(Timers().begin(), Timers().end(),
-                        [&](const Timer& t) { return t.Window == window && t.Id == id; });
+    return std::find_if(
+        Timers().begin(), Timers().end(), [&](const Timer& t) { return t.Window == window && t.Id == id; });
 }
 
 } // namespace

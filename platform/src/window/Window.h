@@ -13,9 +13,9 @@ struct Window {
     HWND Handle = nullptr;
     std::shared_ptr<WindowClass> Class;
     WNDPROC Procedure = nullptr;
-    HWND Parent = nullptr;  // not owned; null for a top-level window
-    std::vector<HWND> Children;  // bottom first
-    RECT Rect {};  // in the parent's client coordinates; the screen's for a top-level window
+    HWND Parent = nullptr; // not owned; null for a top-level window
+    std::vector<HWND> Children; // bottom first
+    RECT Rect {}; // in the parent's client coordinates; the screen's for a top-level window
     DWORD Style = 0;
     DWORD ExStyle = 0;
     LONG_PTR Id = 0;
@@ -61,13 +61,11 @@ HWND WindowAt(POINT screenPoint);
 
 // Visits every window, top-level windows bottom first, each window before its children.
 // Stops when visit answers true and answers that window; null when it never does.
-template<typename Visit>
-HWND FindInPaintOrder(Visit visit);
+template <typename Visit> HWND FindInPaintOrder(Visit visit);
 
 // ---
 
-template<typename Visit>
-HWND FindInTree(HWND handle, Visit& visit)
+template <typename Visit> HWND FindInTree(HWND handle, Visit& visit)
 {
     Window* window = LiveWindow(handle);
     if (!window)
@@ -81,8 +79,7 @@ HWND FindInTree(HWND handle, Visit& visit)
     return nullptr;
 }
 
-template<typename Visit>
-HWND FindInPaintOrder(Visit visit)
+template <typename Visit> HWND FindInPaintOrder(Visit visit)
 {
     for (HWND top : TopLevelWindows()) {
         if (HWND found = FindInTree(top, visit))

@@ -14,9 +14,8 @@ std::vector<std::shared_ptr<WindowClass>>& Classes()
 
 auto FindEntry(LPCWSTR name, HINSTANCE instance)
 {
-    return std::find_if(Classes().begin(), Classes().end(), [&](const auto& entry) {
-        return entry->Instance == instance && _wcsicmp(entry->Name.c_str(), name) == 0;
-    });
+    return std::find_if(Classes().begin(), Classes().end(),
+        [&](const auto& entry) { return entry->Instance == instance && _wcsicmp(entry->Name.c_str(), name) == 0; });
 }
 
 // Atoms only tell success from failure here; classes are found by name.

@@ -16,8 +16,8 @@ void DestroyTree(HWND handle)
     // go too.
     for (;;) {
         Window* window = LiveWindow(handle);
-        auto child = std::find_if(window->Children.begin(), window->Children.end(),
-                                  [](HWND c) { return !LiveWindow(c)->Destroying; });
+        auto child = std::find_if(
+            window->Children.begin(), window->Children.end(), [](HWND c) { return !LiveWindow(c)->Destroying; });
         if (child == window->Children.end())
             break;
         DestroyTree(*child);
@@ -38,7 +38,7 @@ void DestroyTree(HWND handle)
 } // namespace
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParams)
+    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParams)
 {
     std::shared_ptr<WindowClass> windowClass = FindWindowClass(className, instance);
     if (!windowClass) {

@@ -6,8 +6,7 @@
 
 namespace {
 
-class MessageLoop : public WindowFixture {
-};
+class MessageLoop : public WindowFixture { };
 
 } // namespace
 

@@ -50,10 +50,8 @@ TEST_F(Stylus, APressGoesToTheDeepestShownWindowUnderIt)
         HWND* Target;
         WORD X, Y;
     } cases[] = {
-        { { 210, 110 }, &Inner, 10, 10 },
-        { { 30, 150 }, &Item, 10, 50 },
-        { { 5, 110 }, &Host, 5, 110 },
-        { { 10, 210 }, &Host, 10, 210 },  // the hidden child lets it through
+        { { 210, 110 }, &Inner, 10, 10 }, { { 30, 150 }, &Item, 10, 50 }, { { 5, 110 }, &Host, 5, 110 },
+        { { 10, 210 }, &Host, 10, 210 }, // the hidden child lets it through
     };
     for (const Case& c : cases) {
         Messages.clear();
@@ -75,9 +73,9 @@ TEST_F(Stylus, APressGoesToTheDeepestShownWindowUnderIt)
 TEST_F(Stylus, ThePressedWindowKeepsTheStylusSoPointsOutsideReadAsLargeNumbers)
 {
     Device::PressStylus(30, 110);
-    Device::MoveStylus(10, 120);  // left of the item
-    Device::MoveStylus(30, 90);  // above it
-    Device::ReleaseStylus(10, 400);  // off the screen
+    Device::MoveStylus(10, 120); // left of the item
+    Device::MoveStylus(30, 90); // above it
+    Device::ReleaseStylus(10, 400); // off the screen
     Pump();
     std::vector<Received> got = StylusMessages();
     ASSERT_EQ(got.size(), 4u);
@@ -127,8 +125,8 @@ TEST_F(Stylus, AGestureIsATapWhenTheStylusIsLiftedOrMovesAwayAndTheInputStaysQue
     std::vector<UINT> order;
     for (const Received& r : StylusMessages())
         order.push_back(r.Message);
-    EXPECT_EQ(order, (std::vector<UINT> { WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_MOUSEMOVE,
-                                           WM_LBUTTONUP }));
+    EXPECT_EQ(order,
+        (std::vector<UINT> { WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP }));
 }
 
 TEST_F(Stylus, AGestureIsAHoldWhenTheStylusStaysDown)

@@ -30,8 +30,7 @@ void WindowFixture::TearDown()
     // Ends a press a test left, then drops whatever is still queued.
     Device::ReleaseStylus(0, 0);
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) { }
     Device::SetInputWaiter({});
     Device::SetGestureSettings({});
     EXPECT_TRUE(UnregisterClassW(ClassName, nullptr));
@@ -41,7 +40,7 @@ void WindowFixture::TearDown()
 HWND WindowFixture::CreateTop(RECT rect, DWORD style)
 {
     HWND window = CreateWindowExW(0, ClassName, u"top", style, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+        rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
     TopWindows.push_back(window);
     return window;
 }
@@ -49,8 +48,7 @@ HWND WindowFixture::CreateTop(RECT rect, DWORD style)
 HWND WindowFixture::CreateChild(HWND parent, RECT rect, int id, DWORD style)
 {
     return CreateWindowExW(0, ClassName, u"child", style, rect.left, rect.top, rect.right - rect.left,
-                           rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-                           nullptr, nullptr);
+        rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
 }
 
 void WindowFixture::Pump()
@@ -63,9 +61,8 @@ void WindowFixture::Pump()
 std::vector<Received> WindowFixture::Log(std::initializer_list<UINT> messages) const
 {
     std::vector<Received> wanted;
-    std::copy_if(Messages.begin(), Messages.end(), std::back_inserter(wanted), [&](const Received& r) {
-        return std::find(messages.begin(), messages.end(), r.Message) != messages.end();
-    });
+    std::copy_if(Messages.begin(), Messages.end(), std::back_inserter(wanted),
+        [&](const Received& r) { return std::find(messages.begin(), messages.end(), r.Message) != messages.end(); });
     return wanted;
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-class Windows : public WindowFixture {
-};
+class Windows : public WindowFixture { };
 
 LRESULT Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -61,9 +60,11 @@ TEST_F(Windows, CreationSendsCreateAndPlacesChildrenInTheirParent)
     EXPECT_EQ(GetWindowLongW(item, GWL_STYLE), static_cast<LONG_PTR>(WS_CHILD | WS_VISIBLE));
     RECT rect;
     ASSERT_TRUE(GetClientRect(item, &rect));
-    EXPECT_EQ((std::vector<LONG> { rect.left, rect.top, rect.right, rect.bottom }), (std::vector<LONG> { 0, 0, 240, 30 }));
+    EXPECT_EQ(
+        (std::vector<LONG> { rect.left, rect.top, rect.right, rect.bottom }), (std::vector<LONG> { 0, 0, 240, 30 }));
     ASSERT_TRUE(GetWindowRect(item, &rect));
-    EXPECT_EQ((std::vector<LONG> { rect.left, rect.top, rect.right, rect.bottom }), (std::vector<LONG> { 5, 47, 245, 77 }));
+    EXPECT_EQ(
+        (std::vector<LONG> { rect.left, rect.top, rect.right, rect.bottom }), (std::vector<LONG> { 5, 47, 245, 77 }));
 
     EXPECT_EQ(CreateWindowExW(0, ClassName, u"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -78,8 +79,8 @@ TEST_F(Windows, CreateSeesItsRecord)
         return LRESULT { 0 };
     };
     HWND host = CreateTop({ 0, 0, 240, 320 });
-    HWND item = CreateWindowExW(0, ClassName, u"item", WS_CHILD, 3, 4, 50, 60, host, reinterpret_cast<HMENU>(13),
-                                nullptr, &creationData);
+    HWND item = CreateWindowExW(
+        0, ClassName, u"item", WS_CHILD, 3, 4, 50, 60, host, reinterpret_cast<HMENU>(13), nullptr, &creationData);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(seen.lpCreateParams, &creationData);
     EXPECT_EQ(seen.hwndParent, host);
