@@ -13,8 +13,8 @@ TEST(EscapedTextTest, ControlCharactersBackslashesAndLoneSurrogatesShow)
         { u"line\r\nnext", "line\\r\\nnext" },
         { std::u16string(u"\t\x01\x1F", 3), "\\x09\\x01\\x1F" },
         { u"Пятница 😀", "Пятница 😀" },
-        { std::u16string(1, char16_t(0xD800)) + u"x", "\\uD800x" },
-        { u"x" + std::u16string(1, char16_t(0xDC00)), "x\\uDC00" },
+        { u"\xD800x", "\\uD800x" },
+        { u"x\xDC00", "x\\uDC00" },
         { u"\xFFFD", "\xEF\xBF\xBD" },
     };
     for (const Case& c : cases)

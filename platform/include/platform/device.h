@@ -4,8 +4,10 @@
 
 #include "platform/types.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -52,5 +54,48 @@ const std::uint32_t* ScreenPixels();
 
 // Grows each time something draws on the screen, so that a host can tell that it changed.
 std::uint64_t ScreenGeneration();
+
+// ---- The stylus and the message loop
+
+// Stylus input at screen coordinates, as the touch screen reports it. Each call queues the
+// event and returns; the window system turns it into WM_LBUTTONDOWN, WM_MOUSEMOVE or
+// WM_LBUTTONUP when the loop next looks for messages. A press goes to the deepest visible
+// window under the point, which keeps the stylus until the release; moves and the release
+// go to it wherever they are, as 16-bit client coordinates (a point left of the window
+// reads as a large unsigned x). Moves while the stylus is up are dropped, as are presses
+// where there is no window. These three may be called from any thread (a host may read
+// its input on a thread of its own); every other call belongs to the loop's thread.
+void PressStylus(int x, int y);
+void MoveStylus(int x, int y);
+void ReleaseStylus(int x, int y);
+
+// How SHRecognizeGesture tells a tap from a tap-and-hold: a stylus held for HoldTime
+// without moving more than BreakDistance pixels along either axis is a hold.
+struct GestureSettings {
+    std::chrono::milliseconds HoldTime { 500 };
+    int BreakDistance = 5;
+};
+void SetGestureSettings(const GestureSettings& settings);
+GestureSettings Gestures();
+
+using LoopClock = std::chrono::steady_clock;
+
+// When the earliest timer of any window is due (possibly already past); none while no
+// timer runs. A host that drives the loop with PeekMessage sleeps until then or until
+// input comes, so the loop never spins.
+std::optional<LoopClock::time_point> NextTimerDue();
+
+// How the window system waits when it has nothing to deliver (GetMessage with nothing
+// queued, SHRecognizeGesture while the stylus is held): it calls the waiter with the
+// moment at which waiting ends (none: until input comes), and the waiter returns once it
+// has fed input through the stylus calls above or the moment has passed. A host whose
+// input must be read on the loop's thread sets one; without it (or after setting an empty
+// one) the window system sleeps until the moment or until another thread feeds input.
+using InputWaiter = std::function<void(std::optional<LoopClock::time_point> until)>;
+void SetInputWaiter(InputWaiter waiter);
+
+// How many times the window system has waited so far, for benchmarks and tests that
+// check that the loop sleeps between timers instead of spinning.
+std::uint64_t IdleWaits();
 
 } // namespace Device

@@ -1,6 +1,6 @@
+#include "platform/files.h"
 #include "FileObject.h"
 #include "platform/device.h"
-#include "platform/files.h"
 #include "platform/wide.h"
 
 #include <cerrno>
@@ -74,11 +74,16 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
     std::string hostPath = Device::HostPath(path).string();
     int descriptor = ::open(hostPath.c_str(), OpenFlags(access, creation), 0644);
     if (descriptor < 0) {
-        SetLastError(ErrorFromErrno(errno));
+        int error = errno;
+        // A missing name is a missing file only when its folder is there.
+        std::error_code ignored;
+        bool folderMissing
+            = error == ENOENT && !std::filesystem::is_directory(std::filesystem::path(hostPath).parent_path(), ignored);
+        SetLastError(folderMissing ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error));
         return INVALID_HANDLE_VALUE;
     }
     // A folder opens on Linux, but it is not a file on the device.
-    struct stat status {};
+    struct stat status { };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         SetLastError(ERROR_ACCESS_DENIED);
@@ -92,7 +97,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh)
 {
     FileObject* object = FindFile(file);
-    struct stat status {};
+    struct stat status { };
     if (!object || ::fstat(object->Descriptor, &status) != 0) {
         if (object)
             SetLastError(ErrorFromErrno(errno));

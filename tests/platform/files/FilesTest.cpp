@@ -61,6 +61,9 @@ TEST_F(Files, DotDotNeverClimbsAboveTheRoot)
 TEST_F(Files, OpenFailuresKeepTheirReason)
 {
     EXPECT_EQ(CreateFileW(u"\\Temp\\none.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND); // \Temp itself is missing
+    std::filesystem::create_directories(Root / "Temp");
+    EXPECT_EQ(CreateFileW(u"\\Temp\\none.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     std::filesystem::create_directories(Root / "Folder");
     EXPECT_EQ(CreateFileW(u"\\Folder", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);

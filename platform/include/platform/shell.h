@@ -1,0 +1,62 @@
+// The device's shell: starting programs, documents and web addresses; gesture
+// recognition; common controls.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/window.h" // SW_SHOW and the other nShow values
+
+constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
+
+struct SHELLEXECUTEINFO {
+    DWORD cbSize; // sizeof(SHELLEXECUTEINFO)
+    ULONG fMask;
+    HWND hwnd;
+    LPCWSTR lpVerb;
+    LPCWSTR lpFile;
+    LPCWSTR lpParameters;
+    LPCWSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    void* lpIDList;
+    LPCWSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    HICON hIcon;
+    HANDLE hProcess;
+};
+
+// Opens lpFile, taken whole as one name; no shell ever sees the text. A device path of an
+// executable file, or else an executable program of that name on PATH, is started with
+// the name as its only argument; an existing document or a web address ("scheme:...") is
+// handed, as one argument, to xdg-open. Returns at once; the started process is never
+// left as a zombie. FALSE, with GetLastError, when there is nothing of that name
+// (ERROR_FILE_NOT_FOUND), no xdg-open for a document (ERROR_NO_ASSOCIATION), a wrong
+// cbSize (ERROR_INVALID_PARAMETER) or the start failed. lpParameters, lpDirectory and the
+// verb are not used; hProcess stays null.
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
+
+// SHRecognizeGesture: answer the gesture instead of notifying anyone. The only flag.
+constexpr DWORD SHRG_RETURNCMD = 0x00000001;
+
+// SHRecognizeGesture's answer for a tap-and-hold.
+constexpr DWORD GN_CONTEXTMENU = 1000;
+
+// cbSize is sizeof(SHRGINFO).
+struct SHRGINFO {
+    DWORD cbSize;
+    HWND hwndClient;
+    POINT ptDown; // where the stylus went down, in hwndClient's client coordinates
+    DWORD dwFlags;
+};
+
+// Called while the stylus is down in hwndClient (from its WM_LBUTTONDOWN): waits until the
+// stylus is lifted or moves more than the break distance from ptDown (a plain tap: 0), or
+// stays down for the hold time (GN_CONTEXTMENU); the settings are device.h's
+// GestureSettings, counted from the press. The input it looked at stays queued for the
+// window. 0 as well when the stylus is not down, the window is not live, cbSize is wrong
+// or dwFlags is not SHRG_RETURNCMD.
+DWORD SHRecognizeGesture(SHRGINFO* info);
+
+// There are no common controls to set up; nothing to do.
+void InitCommonControls();

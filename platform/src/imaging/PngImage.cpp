@@ -1,0 +1,49 @@
+#include "PngImage.h"
+
+#include "../gdi/ImageDrawing.h"
+
+namespace {
+
+bool IsEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+} // namespace
+
+HRESULT PngImage::GetImageInfo(ImageInfo* info)
+{
+    if (!info)
+        return E_POINTER;
+    info->Width = Image.Width;
+    info->Height = Image.Height;
+    info->Xdpi = Image.DpiX;
+    info->Ydpi = Image.DpiY;
+    info->Flags = Image.HasAlpha ? ImageFlagsHasAlpha : 0;
+    return S_OK;
+}
+
+HRESULT PngImage::Draw(HDC context, const RECT* destination, const RECT* source)
+{
+    if (!destination)
+        return E_POINTER;
+    auto width = static_cast<LONG>(Image.Width);
+    auto height = static_cast<LONG>(Image.Height);
+    RECT part = source ? *source : RECT { 0, 0, width, height };
+    if (IsEmpty(part) || part.left < 0 || part.top < 0 || part.right > width || part.bottom > height)
+        return E_INVALIDARG;
+    if (IsEmpty(*destination))
+        return S_OK;
+
+    PixelImage pixels { static_cast<int>(width), static_cast<int>(height), Image.Pixels.data() };
+    std::vector<std::uint32_t> copy;
+    if (part.left != 0 || part.top != 0 || part.right != width || part.bottom != height) {
+        copy.reserve(std::size_t(part.right - part.left) * std::size_t(part.bottom - part.top));
+        for (LONG y = part.top; y < part.bottom; ++y) {
+            auto row = Image.Pixels.begin() + std::ptrdiff_t { y } * width;
+            copy.insert(copy.end(), row + part.left, row + part.right);
+        }
+        pixels = { part.right - part.left, part.bottom - part.top, copy.data() };
+    }
+    return DrawPixelImage(context, *destination, pixels) ? S_OK : E_INVALIDARG;
+}

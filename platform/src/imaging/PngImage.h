@@ -1,0 +1,19 @@
+// An image decoded from a PNG file, drawn through GDI.
+#pragma once
+
+#include "ComObject.h"
+#include "PngDecoder.h"
+
+class PngImage final : public ComObject<IImage, IID_IImage> {
+public:
+    explicit PngImage(DecodedImage decoded)
+        : Image(std::move(decoded))
+    {
+    }
+
+    HRESULT GetImageInfo(ImageInfo* info) override;
+    HRESULT Draw(HDC context, const RECT* destination, const RECT* source) override;
+
+private:
+    const DecodedImage Image;
+};

@@ -1,0 +1,123 @@
+#include "LoadedLibrary.h"
+#include "platform/device.h"
+#include "platform/wide.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace {
+
+HandleTable<LoadedLibrary>& Libraries()
+{
+    static HandleTable<LoadedLibrary> table(static_cast<std::uint8_t>(HandleKind::Module));
+    return table;
+}
+
+std::filesystem::path HostPathOf(LPCWSTR path)
+{
+    std::u16string_view text(path);
+    if (!text.starts_with(u'\\')) {
+        std::filesystem::path host(WideToUtf8(text));
+        std::error_code error;
+        if (std::filesystem::is_regular_file(host, error))
+            return host;
+    }
+    return Device::HostPath(text);
+}
+
+HMODULE FindLoaded(void* handle)
+{
+    HMODULE found = nullptr;
+    Libraries().ForEach([&](std::uintptr_t module, LoadedLibrary& loaded) {
+        if (loaded.Handle == handle)
+            found = reinterpret_cast<HMODULE>(module);
+    });
+    return found;
+}
+
+void Unload(HMODULE module)
+{
+    std::optional<LoadedLibrary> loaded = Libraries().Remove(reinterpret_cast<std::uintptr_t>(module));
+    RemoveResources(*loaded);
+    dlclose(loaded->Handle);
+}
+
+} // namespace
+
+LoadedLibrary* FindLibrary(HMODULE library)
+{
+    LoadedLibrary* loaded = Libraries().Find(reinterpret_cast<std::uintptr_t>(library));
+    if (!loaded)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return loaded;
+}
+
+HMODULE LoadLibraryW(LPCWSTR path)
+{
+    if (!path || !*path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::filesystem::path file = HostPathOf(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    if (HMODULE already = FindLoaded(handle)) {
+        ++FindLibrary(already)->Loads;
+        return already;
+    }
+    auto* declaration = static_cast<const LibraryDeclaration*>(dlsym(handle, "PlatformLibrary"));
+    if (!declaration || declaration->Version != LibraryDeclarationVersion) {
+        dlclose(handle);
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    auto module = reinterpret_cast<HMODULE>(Libraries().Add({ handle, declaration, 1, {} }));
+    AddResources(module, *FindLibrary(module));
+    if (declaration->Entry && !declaration->Entry(module, DLL_PROCESS_ATTACH, nullptr)) {
+        declaration->Entry(module, DLL_PROCESS_DETACH, nullptr);
+        Unload(module);
+        SetLastError(ERROR_DLL_INIT_FAILED);
+        return nullptr;
+    }
+    return module;
+}
+
+BOOL FreeLibrary(HMODULE library)
+{
+    LoadedLibrary* loaded = FindLibrary(library);
+    if (!loaded)
+        return FALSE;
+    if (--loaded->Loads > 0) {
+        dlclose(loaded->Handle);
+        return TRUE;
+    }
+    if (loaded->Declaration->Entry)
+        loaded->Declaration->Entry(library, DLL_PROCESS_DETACH, nullptr);
+    Unload(library);
+    return TRUE;
+}
+
+FARPROC GetProcAddressW(HMODULE library, LPCWSTR ordinal)
+{
+    LoadedLibrary* loaded = FindLibrary(library);
+    if (!loaded)
+        return nullptr;
+    if (ordinal && IS_INTRESOURCE(ordinal)) {
+        auto wanted = static_cast<WORD>(reinterpret_cast<UINT_PTR>(ordinal));
+        const LibraryDeclaration& declaration = *loaded->Declaration;
+        for (DWORD i = 0; i < declaration.ExportCount; ++i) {
+            if (declaration.Exports[i].Ordinal == wanted)
+                return declaration.Exports[i].Function;
+        }
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}

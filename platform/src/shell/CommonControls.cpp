@@ -1,0 +1,3 @@
+#include "platform/shell.h"
+
+void InitCommonControls() { }

@@ -1,0 +1,16 @@
+// An event as a kernel object.
+#pragma once
+
+#include "../core/KernelObject.h"
+
+class EventObject : public KernelObject {
+public:
+    EventObject(bool manualReset, bool signaled)
+        : ManualReset(manualReset)
+        , Signaled(signaled)
+    {
+    }
+
+    const bool ManualReset;
+    bool Signaled;
+};

@@ -1,0 +1,99 @@
+#include "EventObject.h"
+#include "platform/sync.h"
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace {
+
+// Named events, held weakly: a name lives as long as its event.
+std::map<std::u16string, std::weak_ptr<EventObject>>& Names()
+{
+    static std::map<std::u16string, std::weak_ptr<EventObject>> names;
+    return names;
+}
+
+std::shared_ptr<EventObject> Named(LPCWSTR name)
+{
+    std::erase_if(Names(), [](const auto& entry) { return entry.second.expired(); });
+    auto found = Names().find(name);
+    return found == Names().end() ? nullptr : found->second.lock();
+}
+
+EventObject* FindEvent(HANDLE handle)
+{
+    EventObject* event = FindKernelObject<EventObject>(handle);
+    if (!event)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return event;
+}
+
+} // namespace
+
+HANDLE CreateEventW(SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL initialState, LPCWSTR name)
+{
+    if (name) {
+        if (std::shared_ptr<EventObject> existing = Named(name)) {
+            HANDLE handle = AddKernelHandle(existing);
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return handle;
+        }
+    }
+    auto event = std::make_shared<EventObject>(manualReset, initialState);
+    if (name)
+        Names()[name] = event;
+    HANDLE handle = AddKernelHandle(event);
+    SetLastError(ERROR_SUCCESS);
+    return handle;
+}
+
+HANDLE OpenEventW(DWORD, BOOL, LPCWSTR name)
+{
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::shared_ptr<EventObject> existing = Named(name);
+    if (!existing) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    return AddKernelHandle(existing);
+}
+
+BOOL SetEvent(HANDLE handle)
+{
+    EventObject* event = FindEvent(handle);
+    if (!event)
+        return FALSE;
+    event->Signaled = true;
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE handle)
+{
+    EventObject* event = FindEvent(handle);
+    if (!event)
+        return FALSE;
+    event->Signaled = false;
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
+{
+    EventObject* event = FindEvent(handle);
+    if (!event)
+        return WAIT_FAILED;
+    if (event->Signaled) {
+        if (!event->ManualReset)
+            event->Signaled = false;
+        return WAIT_OBJECT_0;
+    }
+    if (milliseconds == INFINITE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return WAIT_TIMEOUT;
+}

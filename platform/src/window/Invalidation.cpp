@@ -1,0 +1,23 @@
+#include "Invalidation.h"
+
+void InvalidateTree(HWND handle, const RECT& screenRect, bool erase)
+{
+    Window* window = LiveWindow(handle);
+    if (!window)
+        return;
+    RECT onScreen = ScreenRect(*window);
+    RECT part = Offset(Intersect(screenRect, onScreen), -onScreen.left, -onScreen.top);
+    if (IsEmptyRect(part))
+        return;
+    window->Update.Add(part, erase);
+    if (window->InvalidatedDuringPaint)
+        window->InvalidatedDuringPaint->Add(part, erase);
+    for (HWND child : window->Children)
+        InvalidateTree(child, screenRect, erase);
+}
+
+void InvalidateScreenArea(const RECT& screenRect)
+{
+    for (HWND top : TopLevelWindows())
+        InvalidateTree(top, screenRect, true);
+}

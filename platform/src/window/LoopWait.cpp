@@ -1,0 +1,37 @@
+#include "LoopWait.h"
+#include "StylusInput.h"
+
+namespace {
+
+Device::InputWaiter& Waiter()
+{
+    static Device::InputWaiter waiter;
+    return waiter;
+}
+
+std::uint64_t Waits = 0;
+
+} // namespace
+
+void WaitForInput(std::uint64_t seenInput, std::optional<Device::LoopClock::time_point> until)
+{
+    ++Waits;
+    if (Waiter())
+        Waiter()(until);
+    else
+        StylusInput::The().WaitForInput(seenInput, until);
+}
+
+namespace Device {
+
+void SetInputWaiter(InputWaiter waiter)
+{
+    Waiter() = std::move(waiter);
+}
+
+std::uint64_t IdleWaits()
+{
+    return Waits;
+}
+
+} // namespace Device

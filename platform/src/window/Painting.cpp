@@ -1,0 +1,92 @@
+#include "Painting.h"
+#include "Invalidation.h"
+#include "MessageQueue.h"
+#include "StylusInput.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool WantsPaint(const Window& window)
+{
+    return !window.Update.IsEmpty() && !window.InvalidatedDuringPaint && IsShown(window);
+}
+
+} // namespace
+
+bool TakePaint(MSG& message, const MessageFilter& filter)
+{
+    HWND found = FindInPaintOrder(
+        [&](const Window& window) { return WantsPaint(window) && filter.Accepts(window.Handle, WM_PAINT); });
+    if (!found)
+        return false;
+    message = { found, WM_PAINT, 0, 0, MessageTime(), StylusInput::The().LastPoint() };
+    return true;
+}
+
+BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
+{
+    Window* window = RequireWindow(handle);
+    if (!window)
+        return FALSE;
+    RECT onScreen = ScreenRect(*window);
+    RECT part = rect ? Intersect(Offset(*rect, onScreen.left, onScreen.top), onScreen) : onScreen;
+    InvalidateTree(handle, part, erase);
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND handle)
+{
+    if (!RequireWindow(handle))
+        return FALSE;
+    // Each paint may change the tree, so the next window is looked for afresh every time;
+    // one that does not clear its update region is not sent another WM_PAINT here.
+    std::vector<HWND> painted;
+    auto next = [&](const Window& window) {
+        return WantsPaint(window) && std::find(painted.begin(), painted.end(), window.Handle) == painted.end();
+    };
+    while (HWND target = FindInTree(handle, next)) {
+        painted.push_back(target);
+        SendMessageW(target, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
+{
+    Window* window = RequireWindow(handle);
+    if (!window)
+        return nullptr;
+    if (!paint) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    RECT onScreen = ScreenRect(*window);
+    RECT clip = Intersect(VisibleScreenClip(*window), Offset(window->Update.Bounds, onScreen.left, onScreen.top));
+    HDC context = window->Paint.Open({ onScreen.left, onScreen.top }, clip);
+    if (!context) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    *paint = {};
+    paint->hdc = context;
+    paint->rcPaint = window->Update.Bounds;
+    bool erase = std::exchange(window->Update.Erase, false);
+    window->InvalidatedDuringPaint = UpdateRegion {};
+    if (erase)
+        paint->fErase = SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0;
+    return context;
+}
+
+BOOL EndPaint(HWND handle, const PAINTSTRUCT*)
+{
+    Window* window = RequireWindow(handle);
+    if (!window)
+        return FALSE;
+    window->Paint.Close();
+    window->Update = window->InvalidatedDuringPaint.value_or(UpdateRegion {});
+    window->InvalidatedDuringPaint.reset();
+    return TRUE;
+}

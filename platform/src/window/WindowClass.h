@@ -1,0 +1,19 @@
+// Registered window classes.
+#pragma once
+
+#include "platform/window.h"
+
+#include <memory>
+#include <string>
+
+struct WindowClass {
+    std::u16string Name;
+    HINSTANCE Instance = nullptr;
+    UINT Style = 0;
+    WNDPROC Procedure = nullptr;
+    HBRUSH Background = nullptr;
+};
+
+// The class registered under name (without regard to case) for instance, or null. Each
+// window holds its class, so a class with windows is still referenced elsewhere.
+std::shared_ptr<WindowClass> FindWindowClass(LPCWSTR name, HINSTANCE instance);

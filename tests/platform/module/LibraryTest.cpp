@@ -1,0 +1,167 @@
+#include "LibraryEvents.h"
+#include "support/DeviceRootFixture.h"
+
+#include "platform/device.h"
+#include "platform/module.h"
+#include "platform/wide.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    std::string Name;
+    HINSTANCE Instance;
+};
+std::vector<Event> Events;
+BOOL AttachAnswer = TRUE;
+
+class Libraries : public DeviceRootFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceRootFixture::SetUp();
+        Events.clear();
+        AttachAnswer = TRUE;
+    }
+
+    std::vector<std::string> EventNames() const
+    {
+        std::vector<std::string> names;
+        for (const Event& e : Events)
+            names.push_back(e.Name);
+        return names;
+    }
+
+    static std::u16string HostPath(const char* path) { return Utf8ToWide(path); }
+};
+
+} // namespace
+
+extern "C" BOOL RecordLibraryEvent(const char* event, HINSTANCE instance)
+{
+    Events.push_back({ event, instance });
+    return AttachAnswer;
+}
+
+TEST_F(Libraries, AttachComesAfterTheGlobalsAndDetachBeforeTheExitList)
+{
+    HMODULE library = LoadLibraryW(HostPath(TEST_LIBRARY).c_str());
+    ASSERT_NE(library, nullptr) << GetLastError();
+    EXPECT_EQ(EventNames(), (std::vector<std::string> { "global built", "attach" }));
+    EXPECT_EQ(Events[1].Instance, library);
+
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_EQ(EventNames(), (std::vector<std::string> { "global built", "attach", "detach", "global destroyed" }));
+    EXPECT_EQ(Events[2].Instance, library);
+    EXPECT_FALSE(FreeLibrary(library));
+}
+
+TEST_F(Libraries, ExportsAreFoundByOrdinal)
+{
+    HMODULE library = LoadLibraryW(HostPath(TEST_LIBRARY).c_str());
+    ASSERT_NE(library, nullptr);
+    auto twice = reinterpret_cast<int (*)(int)>(GetProcAddressW(library, MAKEINTRESOURCE(240)));
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice(21), 42);
+    auto thrice = reinterpret_cast<int (*)(int)>(GetProcAddress(library, MAKEINTRESOURCE(7)));
+    ASSERT_NE(thrice, nullptr);
+    EXPECT_EQ(thrice(3), 9);
+    EXPECT_EQ(GetProcAddressW(library, MAKEINTRESOURCE(241)), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    EXPECT_EQ(GetProcAddressW(library, u"Twice"), nullptr) << "exports have no names";
+    FreeLibrary(library);
+    EXPECT_EQ(GetProcAddressW(library, MAKEINTRESOURCE(240)), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Libraries, ResourcesAreReadByTypeAndName)
+{
+    HMODULE library = LoadLibraryW(HostPath(TEST_LIBRARY).c_str());
+    ASSERT_NE(library, nullptr);
+    HRSRC resource = FindResourceW(library, u"hi_res_aware", u"ceux");
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(SizeofResource(library, resource), sizeof(WORD));
+    HGLOBAL loaded = LoadResource(library, resource);
+    ASSERT_NE(loaded, nullptr);
+    const auto* value = static_cast<const WORD*>(LockResource(loaded));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(*value, 1);
+
+    HRSRC numbered = FindResource(library, MAKEINTRESOURCE(3), MAKEINTRESOURCE(10));
+    ASSERT_NE(numbered, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(library, numbered)))), "blob");
+
+    EXPECT_EQ(FindResourceW(library, u"OTHER", u"CEUX"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+    EXPECT_EQ(FindResourceW(library, u"HI_RES_AWARE", u"OTHER"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
+    EXPECT_EQ(FindResourceW(library, MAKEINTRESOURCE(3), u"10"), nullptr) << "a number is not its text";
+
+    FreeLibrary(library);
+    EXPECT_EQ(LockResource(loaded), nullptr);
+    EXPECT_EQ(FindResourceW(library, u"HI_RES_AWARE", u"CEUX"), nullptr);
+}
+
+TEST_F(Libraries, LoadsAreCountedAndDevicePathsLoadToo)
+{
+    std::filesystem::path installed = Device::HostPath(u"\\Program Files\\Test\\TestLibrary.so");
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::copy_file(TEST_LIBRARY, installed);
+
+    HMODULE library = LoadLibraryW(u"\\program files\\TEST\\testlibrary.so");
+    ASSERT_NE(library, nullptr) << GetLastError();
+    EXPECT_EQ(LoadLibraryW(u"\\Program Files\\Test\\TestLibrary.so"), library);
+    EXPECT_EQ(EventNames(), (std::vector<std::string> { "global built", "attach" }));
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_EQ(EventNames().size(), 2u) << "one load is left";
+    EXPECT_NE(GetProcAddressW(library, MAKEINTRESOURCE(240)), nullptr);
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_EQ(EventNames().back(), "global destroyed");
+}
+
+TEST_F(Libraries, WhatIsNoLibraryIsRefused)
+{
+    WriteDeviceFile(u"\\Windows\\text.so", "not a shared library");
+    struct Case {
+        std::u16string Path;
+        DWORD Error;
+    } cases[] = {
+        { u"\\Windows\\missing.so", ERROR_MOD_NOT_FOUND },
+        { u"\\Windows", ERROR_MOD_NOT_FOUND },
+        { u"\\Windows\\text.so", ERROR_BAD_FORMAT },
+        { HostPath(PLAIN_LIBRARY), ERROR_BAD_FORMAT },
+        { u"", ERROR_INVALID_PARAMETER },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadLibraryW(c.Path.c_str()), nullptr) << WideToUtf8(c.Path);
+        EXPECT_EQ(GetLastError(), c.Error) << WideToUtf8(c.Path);
+    }
+}
+
+TEST_F(Libraries, AnEntryThatRefusesAttachIsDetachedAndUnloaded)
+{
+    AttachAnswer = FALSE;
+    EXPECT_EQ(LoadLibraryW(HostPath(TEST_LIBRARY).c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
+    EXPECT_EQ(EventNames(), (std::vector<std::string> { "global built", "attach", "detach", "global destroyed" }));
+}
+
+TEST_F(Libraries, TheLibraryExportsItsDeclarationAlone)
+{
+    std::string command = std::string("nm -D --defined-only ") + TEST_LIBRARY;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> symbols;
+    char line[512];
+    while (fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        symbols.push_back(text.substr(text.find_last_of(' ') + 1, text.find('\n') - text.find_last_of(' ') - 1));
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(symbols, (std::vector<std::string> { "PlatformLibrary" }));
+}
