@@ -29,8 +29,7 @@ public:
     void Blend(int x, int y, Colour colour, float covered);
     // Lays a shape placed with its top left at (left, top), in one colour per row of the
     // canvas, as colourOfRow(y) gives.
-    template<typename ColourOfRow>
-    void Fill(const Coverage& shape, int left, int top, ColourOfRow colourOfRow)
+    template <typename ColourOfRow> void Fill(const Coverage& shape, int left, int top, ColourOfRow colourOfRow)
     {
         for (int y = 0; y < shape.Height(); ++y) {
             Colour colour = colourOfRow(top + y);

@@ -45,7 +45,7 @@ float CoveredAt(float distanceOutside)
 }
 
 // Lays the shape, and a soft shadow a little below it, onto the canvas.
-template<typename ColourOfRow>
+template <typename ColourOfRow>
 void PaintRaised(Canvas& canvas, const Coverage& shape, int scale, ColourOfRow colourOfRow)
 {
     Coverage shadow = shape.Blurred(scale);
@@ -57,9 +57,8 @@ void PaintRaised(Canvas& canvas, const Coverage& shape, int scale, ColourOfRow c
 
 SkinLayout LayOutSkin(const DigitMetrics& digits, int scale)
 {
-    auto pixels = [&](long units) {
-        return static_cast<int>((units * DigitEm + digits.UnitsPerEm - 1) / digits.UnitsPerEm);
-    };
+    auto pixels
+        = [&](long units) { return static_cast<int>((units * DigitEm + digits.UnitsPerEm - 1) / digits.UnitsPerEm); };
     int inkTop = pixels(digits.Top);
     int inkHeight = inkTop + pixels(digits.Bottom);
     int cellWidth = std::max(pixels(digits.Advance), pixels(digits.InkWidth) + 2 * InkPad);
@@ -146,9 +145,8 @@ std::optional<Canvas> PaintDigit(const DigitFont& font, const SkinLayout& layout
             cell.Set(left + x, top + y, glyph->Ink.At(x, y));
 
     Canvas image(layout.CellWidth, layout.CellHeight);
-    PaintRaised(image, cell, layout.Scale, [&](int y) {
-        return Mix(DigitTop, DigitBottom, static_cast<float>(y - layout.InkTop) / layout.InkHeight);
-    });
+    PaintRaised(image, cell, layout.Scale,
+        [&](int y) { return Mix(DigitTop, DigitBottom, static_cast<float>(y - layout.InkTop) / layout.InkHeight); });
     return image;
 }
 
