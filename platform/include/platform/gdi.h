@@ -54,6 +54,19 @@ constexpr int OPAQUE = 2;
 // Raster operations.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
+// DrawTextW's format.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+
 // Font weights, qualities and the other bytes of a font description.
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_THIN = 100;
@@ -114,6 +127,35 @@ struct LOGBRUSH {
     COLORREF lbColor;
     UINT_PTR lbHatch;
 };
+
+// A font's measures in pixels, as GetTextMetricsW reports them.
+struct TEXTMETRICW {
+    LONG tmHeight; // the cell: tmAscent + tmDescent, the height of a line
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+
+// tmPitchAndFamily's low bits. NOTE: TMPF_FIXED_PITCH set means a variable pitch.
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+constexpr BYTE TMPF_VECTOR = 0x02;
+constexpr BYTE TMPF_TRUETYPE = 0x04;
 
 // bmBits is always null: a bitmap's pixels are reached through a device context.
 struct BITMAP {
@@ -216,3 +258,28 @@ BOOL BitBlt(
 // answers the colour set, or CLR_INVALID.
 COLORREF GetPixel(HDC context, int x, int y);
 COLORREF SetPixel(HDC context, int x, int y, COLORREF color);
+
+// ---- Text
+
+// Draws text (count characters, or up to its terminating zero when count is -1) in the
+// selected font and text colour inside rect, clipped to it unless format has DT_NOCLIP.
+// Lines break at CR, LF and CR LF unless format has DT_SINGLELINE; DT_WORDBREAK wraps
+// them at blanks to the rectangle's width, never breaking a word: one wider than the
+// rectangle stands alone on its line, aligned and clipped like any. Each line is
+// DT_LEFT, DT_CENTER or DT_RIGHT in the rectangle, one line's height (the font's cell)
+// below the last, from the top; DT_VCENTER and DT_BOTTOM place the line of a
+// DT_SINGLELINE text and do nothing otherwise. Unless format has DT_NOPREFIX, '&' marks
+// the next character as a mnemonic (drawn underlined) and "&&" draws one '&'. With
+// the OPAQUE background mode each line's cell is filled with the background colour first.
+// DT_CALCRECT draws nothing: it sets rect's right and bottom to hold the lines, keeping
+// its left and top whatever the alignment. Answers the height of the text (for a placed
+// single line, from rect's top to the text's bottom), an empty text being 0 high; 0 with
+// GetLastError for a bad context or a null text or rectangle.
+int DrawTextW(HDC context, LPCWSTR text, int count, RECT* rect, UINT format);
+
+// The selected font's measures. FALSE for a bad context or a null record.
+BOOL GetTextMetricsW(HDC context, TEXTMETRICW* metrics);
+
+// The width of count characters of text in the selected font on one line (no prefixes,
+// no line breaks), and the font's cell height. FALSE for a bad context or a count below 0.
+BOOL GetTextExtentPoint32W(HDC context, LPCWSTR text, int count, SIZE* size);

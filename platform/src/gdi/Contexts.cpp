@@ -1,4 +1,5 @@
 #include "../screen/ScreenSurface.h"
+#include "../window/WindowGeometry.h"
 #include "DeviceContext.h"
 #include "ScreenContext.h"
 #include "platform/testing.h"
@@ -92,13 +93,13 @@ HDC GetDC(HWND window)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    if (window) {
-        // FIXME: a window's context needs the window system's geometry.
+    POINT origin { 0, 0 };
+    RECT clip { 0, 0, ScreenSurface::The().Width(), ScreenSurface::The().Height() };
+    if (window && !WindowScreenGeometry(window, origin, clip)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    const ScreenSurface& screen = ScreenSurface::The();
-    return NewScreenContext(ContextKind::Screen, POINT { 0, 0 }, RECT { 0, 0, screen.Width(), screen.Height() });
+    return NewScreenContext(ContextKind::Screen, origin, clip);
 }
 
 int ReleaseDC(HWND, HDC context)

@@ -1,0 +1,183 @@
+#include "../screen/ScreenSurface.h"
+#include "DeviceContext.h"
+#include "font/TextLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+Font& SelectedFont(DeviceContext& context)
+{
+    auto* font = GetIf<FontObject>(context.Font.Object);
+    if (!font->Realized)
+        font->Realized = std::make_shared<Font>(font->Description);
+    return *font->Realized;
+}
+
+RECT Union(const RECT& a, const RECT& b)
+{
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    return RECT { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+        std::max(a.bottom, b.bottom) };
+}
+
+// Draws lines of text on one target, in device coordinates.
+class TextPainter {
+public:
+    TextPainter(const DeviceContext& context, Font& font, const DrawTarget& target, pixman_image_t* canvas)
+        : Context(context)
+        , TheFont(font)
+        , Target(target)
+        , Canvas(canvas)
+    {
+        pixman_color_t color = PixmanColor(context.TextColor);
+        Ink.reset(pixman_image_create_solid_fill(&color));
+    }
+
+    void DrawLine(const TextLine& line, int x, int y)
+    {
+        const FontMetrics& metrics = TheFont.Metrics();
+        if (Context.BkMode == OPAQUE)
+            Fill(RECT { x, y, x + line.Width, y + metrics.Height }, Context.BkColor);
+        int baseline = y + metrics.Ascent;
+        for (const PlacedGlyph& placed : TheFont.Shape(line.Text).Glyphs) {
+            const Glyph& glyph = TheFont.GlyphOf(placed.Face, placed.Id);
+            if (!glyph.Mask || !Ink)
+                continue;
+            int left = x + placed.X + glyph.Left;
+            int top = baseline + placed.Y - glyph.Top;
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, Ink.get(), glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
+            Touched = Union(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
+        }
+        int underline = baseline + metrics.UnderlinePosition;
+        if (TheFont.Description().lfUnderline)
+            Fill(RECT { x, underline, x + line.Width, underline + metrics.UnderlineThickness }, Context.TextColor);
+        if (line.Mnemonic >= 0) {
+            std::u16string_view text(line.Text);
+            int from = x + TheFont.Measure(text.substr(0, line.Mnemonic));
+            int to = x + TheFont.Measure(text.substr(0, line.Mnemonic + 1));
+            Fill(RECT { from, underline, to, underline + metrics.UnderlineThickness }, Context.TextColor);
+        }
+    }
+
+    void Finish() const { Target.Changed(Touched); }
+
+private:
+    void Fill(const RECT& rect, COLORREF color)
+    {
+        if (IsEmpty(rect))
+            return;
+        pixman_color_t pixmanColor = PixmanColor(color);
+        pixman_box32_t box { rect.left, rect.top, rect.right, rect.bottom };
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, Canvas, &pixmanColor, 1, &box);
+        Touched = Union(Touched, rect);
+    }
+
+    const DeviceContext& Context;
+    Font& TheFont;
+    const DrawTarget& Target;
+    pixman_image_t* Canvas;
+    PixmanImage Ink;
+    RECT Touched {};
+};
+
+int HorizontalStart(const RECT& rect, int lineWidth, UINT format)
+{
+    if (format & DT_CENTER)
+        return rect.left + (rect.right - rect.left - lineWidth) / 2;
+    if (format & DT_RIGHT)
+        return rect.right - lineWidth;
+    return rect.left;
+}
+
+} // namespace
+
+int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
+{
+    DeviceContext* context = FindContext(handle);
+    if (!context || !text || !rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::u16string_view view = count < 0 ? std::u16string_view(text) : std::u16string_view(text, count);
+    Font& font = SelectedFont(*context);
+    TextBlock block = LayOutText(font, view, format, rect->right - rect->left);
+    int lineHeight = font.Metrics().Height;
+    int height = static_cast<int>(std::min<std::size_t>(block.Lines.size() * lineHeight, CoordinateLimit));
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + block.Width;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+
+    int top = rect->top;
+    bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
+    if (placed)
+        top = format & DT_VCENTER ? rect->top + (rect->bottom - rect->top - height) / 2 : rect->bottom - height;
+    DrawTarget target = context->Target();
+    PixmanImage canvas = format & DT_NOCLIP ? target.Image() : target.Image(*rect);
+    if (canvas) {
+        TextPainter painter(*context, font, target, canvas.get());
+        for (std::size_t i = 0; i < block.Lines.size(); ++i) {
+            const TextLine& line = block.Lines[i];
+            int y = top + static_cast<int>(i) * lineHeight;
+            painter.DrawLine(line, HorizontalStart(*rect, line.Width, format) + target.Origin.x, y + target.Origin.y);
+        }
+        painter.Finish();
+    }
+    return placed ? top - rect->top + height : height;
+}
+
+BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics)
+{
+    DeviceContext* context = FindContext(handle);
+    if (!context || !metrics) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Font& font = SelectedFont(*context);
+    const FontMetrics& measures = font.Metrics();
+    const LOGFONTW& description = font.Description();
+    const Device::ScreenSettings& screen = ScreenSurface::The().Settings();
+    *metrics = TEXTMETRICW {};
+    metrics->tmHeight = measures.Height;
+    metrics->tmAscent = measures.Ascent;
+    metrics->tmDescent = measures.Descent;
+    metrics->tmInternalLeading = measures.InternalLeading;
+    metrics->tmExternalLeading = measures.ExternalLeading;
+    metrics->tmAveCharWidth = measures.AveCharWidth;
+    metrics->tmMaxCharWidth = measures.MaxCharWidth;
+    metrics->tmWeight = description.lfWeight == FW_DONTCARE ? FW_NORMAL : description.lfWeight;
+    metrics->tmDigitizedAspectX = screen.DpiX;
+    metrics->tmDigitizedAspectY = screen.DpiY;
+    metrics->tmFirstChar = 0x20;
+    metrics->tmLastChar = 0xFFFC;
+    metrics->tmDefaultChar = 0x1F;
+    metrics->tmBreakChar = 0x20;
+    metrics->tmItalic = description.lfItalic ? 1 : 0;
+    metrics->tmUnderlined = description.lfUnderline ? 1 : 0;
+    metrics->tmStruckOut = description.lfStrikeOut ? 1 : 0;
+    // The low bit set means a variable pitch.
+    bool fixed = (description.lfPitchAndFamily & 0x03) == FIXED_PITCH;
+    metrics->tmPitchAndFamily
+        = (description.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? 0 : TMPF_FIXED_PITCH);
+    metrics->tmCharSet = description.lfCharSet;
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int count, SIZE* size)
+{
+    DeviceContext* context = FindContext(handle);
+    if (!context || !size || count < 0 || (count > 0 && !text)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Font& font = SelectedFont(*context);
+    size->cx = count ? font.Measure(std::u16string_view(text, count)) : 0;
+    size->cy = font.Metrics().Height;
+    return TRUE;
+}

@@ -1,0 +1,80 @@
+// A font made real: its faces at its size, its metrics, shaping and its glyph cache.
+#pragma once
+
+#include "FontFace.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct FontMetrics {
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0; // the cell: ascent plus descent
+    int InternalLeading = 0;
+    int ExternalLeading = 0;
+    int AveCharWidth = 0;
+    int MaxCharWidth = 0;
+    int UnderlinePosition = 0; // pixels below the baseline
+    int UnderlineThickness = 1;
+};
+
+// A glyph set down on a line: its face and id, and its pen position in pixels from the
+// start of the line on the baseline.
+struct PlacedGlyph {
+    int Face = 0;
+    unsigned Id = 0;
+    int X = 0;
+    int Y = 0;
+};
+
+struct GlyphRun {
+    std::vector<PlacedGlyph> Glyphs;
+    int Width = 0;
+};
+
+// A stretch of a line in one face, one script and one direction, shaped as one.
+struct TextItem {
+    std::size_t Start = 0; // in UTF-16 units
+    std::size_t End = 0;
+    int Face = 0;
+    hb_script_t Script = HB_SCRIPT_COMMON;
+    std::uint8_t Level = 0; // odd for right to left
+};
+
+class Font {
+public:
+    // Matches and opens the description's face. A machine with no usable font gives a
+    // font that has metrics and draws nothing.
+    explicit Font(const LOGFONTW& description);
+
+    const LOGFONTW& Description() const { return Wanted; }
+    const FontMetrics& Metrics() const { return Measures; }
+
+    // One line of text, shaped: characters the face lacks come from another installed
+    // face that has them.
+    GlyphRun Shape(std::u16string_view text);
+    int Measure(std::u16string_view text) { return Shape(text).Width; }
+
+    // Rendered once, then kept for the life of the font.
+    const Glyph& GlyphOf(int face, unsigned id);
+
+private:
+    FT_F26Dot6 EmSize() const;
+    void MeasureFace();
+    int FaceFor(char32_t character, int current);
+    std::vector<TextItem> Itemize(const std::u16string& text);
+    int OpenFace(const FaceChoice& choice);
+
+    LOGFONTW Wanted;
+    std::shared_ptr<FontLibrary> Library;
+    GlyphRendering Rendering = GlyphRendering::Grey;
+    FT_F26Dot6 Em = 0;
+    FontMetrics Measures;
+    std::vector<std::unique_ptr<FontFace>> Faces; // the matched face first, then fallbacks
+    std::unordered_map<char32_t, int> FallbackFaces;
+    std::unordered_map<std::uint64_t, Glyph> Glyphs;
+    HarfBuzzBuffer Buffer;
+};

@@ -1,0 +1,25 @@
+// How DrawTextW breaks a text into lines.
+#pragma once
+
+#include "Font.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TextLine {
+    std::u16string Text; // as drawn: prefix marks taken out
+    int Mnemonic = -1; // the index in Text of the character a '&' marked, or -1
+    int Width = 0;
+};
+
+struct TextBlock {
+    std::vector<TextLine> Lines;
+    int Width = 0; // of the widest line
+};
+
+// Lines break at CR, LF and CR LF unless format has DT_SINGLELINE (a break that ends the
+// text starts no empty line); with DT_WORDBREAK they wrap at blanks to width, a word
+// wider than that alone on its line and never broken. Unless format has DT_NOPREFIX, "&"
+// marks the next character as the mnemonic and "&&" stands for "&".
+TextBlock LayOutText(Font& font, std::u16string_view text, UINT format, int width);
