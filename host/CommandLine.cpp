@@ -1,0 +1,282 @@
+#include "CommandLine.h"
+#include "ItemRegistry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+const char* const TodayVersion = "today 0.1.0";
+
+const char* const TodayUsage
+    = "usage: today [run] [options]          show the Today screen in a window\n"
+      "       today snapshot FILE [options]  render the Today screen to a PNG file and exit\n"
+      "       today install LIB [options]    copy an item library and its files into the device and register it\n"
+      "\n"
+      "options:\n"
+      "  --root DIR        the device root (default ~/.local/share/today/device)\n"
+      "  --screen WxH      the screen in pixels (default 240x320)\n"
+      "  --dpi N           the screen's dots per inch (default 96; install picks the files for it)\n"
+      "  --time \"YYYY-MM-DD HH:MM[:SS]\"\n"
+      "                    snapshot: the clock's time; run: where the clock starts (default now)\n"
+      "  --wallpaper PNG   the background, scaled to the screen (default a gradient)\n"
+      "  --zoom N          run: window pixels per screen pixel (default what fits the display)\n"
+      "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
+      "  --press X,Y       snapshot: hold the stylus there while rendering\n"
+      "  --name NAME       install: the item's name (default the library's file name)\n"
+      "  --help, --version\n";
+
+namespace {
+
+constexpr int LargestScreenSide = 4096;
+constexpr int LargestDpi = 960;
+constexpr int LargestZoom = 8;
+
+using ParseResult = std::variant<TodayOptions, CommandLineError>;
+
+CommandLineError Error(std::string message)
+{
+    return { std::move(message) };
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::optional<int> WholeNumber(std::string_view text)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// "AxB" or "A,B" with both parts whole numbers.
+std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separator)
+{
+    std::size_t split = text.find(separator);
+    if (split == std::string_view::npos)
+        return std::nullopt;
+    auto first = WholeNumber(text.substr(0, split));
+    auto second = WholeNumber(text.substr(split + 1));
+    if (!first || !second)
+        return std::nullopt;
+    return std::pair { *first, *second };
+}
+
+enum class Needs { Value, Nothing };
+
+struct OptionSpec {
+    std::string_view Name;
+    Needs Value;
+    // The commands it belongs to; empty: every command.
+    std::vector<TodayCommand> Commands;
+};
+
+const std::vector<OptionSpec>& Specs()
+{
+    static const std::vector<OptionSpec> specs = {
+        { "--root", Needs::Value, {} },
+        { "--screen", Needs::Value, {} },
+        { "--dpi", Needs::Value, {} },
+        { "--time", Needs::Value, {} },
+        { "--wallpaper", Needs::Value, {} },
+        { "--zoom", Needs::Value, { TodayCommand::Run } },
+        { "--tap", Needs::Value, { TodayCommand::Snapshot } },
+        { "--press", Needs::Value, { TodayCommand::Snapshot } },
+        { "--name", Needs::Value, { TodayCommand::Install } },
+        { "--help", Needs::Nothing, {} },
+        { "--version", Needs::Nothing, {} },
+    };
+    return specs;
+}
+
+const OptionSpec* FindSpec(std::string_view name)
+{
+    for (const OptionSpec& spec : Specs()) {
+        if (spec.Name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+const char* CommandName(TodayCommand command)
+{
+    switch (command) {
+    case TodayCommand::Run:
+        return "run";
+    case TodayCommand::Snapshot:
+        return "snapshot";
+    case TodayCommand::Install:
+        return "install";
+    default:
+        return "";
+    }
+}
+
+struct GivenOption {
+    const OptionSpec* Spec;
+    std::string_view Value;
+};
+
+// Applies one option's value; an error message, or nothing when it was good.
+std::optional<std::string> Apply(TodayOptions& options, const GivenOption& given)
+{
+    std::string_view name = given.Spec->Name;
+    std::string_view value = given.Value;
+    auto bad = [&](std::string_view expected) {
+        return std::string(name) + " must be " + std::string(expected) + ", not " + Quoted(value);
+    };
+    if (name == "--root") {
+        if (value.empty())
+            return bad("a folder");
+        options.Root = std::filesystem::path(value);
+    } else if (name == "--screen") {
+        auto size = NumberPair(value, 'x');
+        if (!size || size->first < 1 || size->second < 1 || size->first > LargestScreenSide
+            || size->second > LargestScreenSide)
+            return bad("WxH, each 1 to " + std::to_string(LargestScreenSide));
+        options.Screen.Width = size->first;
+        options.Screen.Height = size->second;
+    } else if (name == "--dpi") {
+        auto dpi = WholeNumber(value);
+        if (!dpi || *dpi < 1 || *dpi > LargestDpi)
+            return bad("a number from 1 to " + std::to_string(LargestDpi));
+        options.Screen.DpiX = options.Screen.DpiY = *dpi;
+    } else if (name == "--time") {
+        options.Time = Device::ParseTime(value);
+        if (!options.Time)
+            return bad("\"YYYY-MM-DD HH:MM[:SS]\", a time that exists");
+    } else if (name == "--wallpaper") {
+        if (value.empty())
+            return bad("a PNG file");
+        options.Wallpaper = std::filesystem::path(value);
+    } else if (name == "--zoom") {
+        auto zoom = WholeNumber(value);
+        if (!zoom || *zoom < 1 || *zoom > LargestZoom)
+            return bad("a number from 1 to " + std::to_string(LargestZoom));
+        options.Zoom = *zoom;
+    } else if (name == "--tap" || name == "--press") {
+        auto point = NumberPair(value, ',');
+        if (!point)
+            return bad("X,Y");
+        POINT stylus { point->first, point->second };
+        if (name == "--tap") {
+            options.Taps.push_back(stylus);
+        } else {
+            if (options.Press)
+                return "--press is given twice; the stylus is held at one point";
+            options.Press = stylus;
+        }
+    } else if (name == "--name") {
+        if (!IsItemName(value))
+            return bad("one name of 1 to 31 characters without \\, / or \"");
+        options.Name = std::string(value);
+    }
+    return std::nullopt;
+}
+
+bool OnScreen(const Device::ScreenSettings& screen, POINT point)
+{
+    return point.x >= 0 && point.y >= 0 && point.x < screen.Width && point.y < screen.Height;
+}
+
+std::string PointText(POINT point)
+{
+    return std::to_string(point.x) + "," + std::to_string(point.y);
+}
+
+// What can only be checked once every option is known.
+std::optional<std::string> Check(const TodayOptions& options)
+{
+    std::string screen = std::to_string(options.Screen.Width) + "x" + std::to_string(options.Screen.Height);
+    for (POINT tap : options.Taps) {
+        if (!OnScreen(options.Screen, tap))
+            return "--tap " + PointText(tap) + " is off the " + screen + " screen";
+    }
+    if (options.Press && !OnScreen(options.Screen, *options.Press))
+        return "--press " + PointText(*options.Press) + " is off the " + screen + " screen";
+    std::error_code error;
+    if (options.Wallpaper && !std::filesystem::is_regular_file(*options.Wallpaper, error))
+        return "--wallpaper: no such file: " + options.Wallpaper->string();
+    bool showsTheScreen = options.Command == TodayCommand::Run || options.Command == TodayCommand::Snapshot;
+    if (showsTheScreen && options.Root && !std::filesystem::is_directory(*options.Root, error))
+        return "--root: no such folder: " + options.Root->string();
+    if (options.Command == TodayCommand::Snapshot) {
+        std::filesystem::path folder = options.Output.parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+            return "snapshot: no such folder for " + options.Output.string();
+    }
+    if (options.Command == TodayCommand::Install && !std::filesystem::is_regular_file(options.Library, error))
+        return "install: no such file: " + options.Library.string();
+    return std::nullopt;
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments)
+{
+    TodayOptions options;
+    std::optional<TodayCommand> command;
+    std::vector<std::string_view> operands;
+    std::vector<GivenOption> given;
+    bool help = false;
+    bool version = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (!argument.starts_with("-") || argument == "-") {
+            if (!command && (argument == "run" || argument == "snapshot" || argument == "install"))
+                command = argument == "run"  ? TodayCommand::Run
+                    : argument == "snapshot" ? TodayCommand::Snapshot
+                                             : TodayCommand::Install;
+            else
+                operands.push_back(argument);
+            continue;
+        }
+        std::size_t equals = argument.find('=');
+        std::string_view name = argument.substr(0, equals);
+        const OptionSpec* spec = FindSpec(name);
+        if (!spec)
+            return Error("unknown option " + Quoted(name) + " (try --help)");
+        GivenOption option { spec, {} };
+        if (spec->Value == Needs::Value) {
+            if (equals != std::string_view::npos)
+                option.Value = argument.substr(equals + 1);
+            else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+                option.Value = arguments[++i];
+            else
+                return Error(std::string(name) + " needs a value");
+        } else if (equals != std::string_view::npos) {
+            return Error(std::string(name) + " takes no value");
+        }
+        help = help || name == "--help";
+        version = version || name == "--version";
+        given.push_back(option);
+    }
+    if (help || version) {
+        options.Command = help ? TodayCommand::Help : TodayCommand::Version;
+        return options;
+    }
+    options.Command = command.value_or(TodayCommand::Run);
+    std::size_t wanted = options.Command == TodayCommand::Run ? 0 : 1;
+    if (operands.size() < wanted)
+        return Error(std::string(CommandName(options.Command))
+            + (options.Command == TodayCommand::Snapshot ? " needs a FILE to write" : " needs a LIB to install"));
+    if (operands.size() > wanted)
+        return Error("unexpected argument " + Quoted(operands[wanted]) + " (try --help)");
+    if (options.Command == TodayCommand::Snapshot)
+        options.Output = std::filesystem::path(operands[0]);
+    if (options.Command == TodayCommand::Install)
+        options.Library = std::filesystem::path(operands[0]);
+    for (const GivenOption& option : given) {
+        const auto& commands = option.Spec->Commands;
+        if (!commands.empty() && std::find(commands.begin(), commands.end(), options.Command) == commands.end())
+            return Error(std::string(option.Spec->Name) + " is for " + CommandName(commands.front()) + " only");
+        if (auto problem = Apply(options, option))
+            return Error(*problem);
+    }
+    if (auto problem = Check(options))
+        return Error(*problem);
+    return options;
+}

@@ -1,0 +1,79 @@
+#include "ItemRegistry.h"
+
+#include "platform/registry.h"
+#include "platform/today.h"
+
+namespace {
+
+// Owns an open key; RegCloseKey at the end.
+class OpenKey {
+public:
+    OpenKey() = default;
+    ~OpenKey()
+    {
+        if (Key)
+            RegCloseKey(Key);
+    }
+    OpenKey(const OpenKey&) = delete;
+    OpenKey& operator=(const OpenKey&) = delete;
+
+    HKEY Key = nullptr;
+};
+
+std::optional<std::u16string> TextValue(HKEY key, const WCHAR* name)
+{
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    std::u16string text(size / sizeof(WCHAR) + 1, u'\0');
+    size = static_cast<DWORD>(text.size() * sizeof(WCHAR));
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    text.resize(text.find(u'\0'));
+    return text;
+}
+
+} // namespace
+
+bool IsItemName(std::string_view name)
+{
+    constexpr std::size_t LongestName = MAX_ITEMNAME - 1;
+    return !name.empty() && name.size() <= LongestName && name != "." && name != ".."
+        && name.find_first_of("\\/\"") == std::string_view::npos;
+}
+
+std::vector<ListedItem> ListedItems()
+{
+    std::vector<ListedItem> items;
+    OpenKey list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, TodayItemsKey, 0, KEY_READ, &list.Key) != ERROR_SUCCESS)
+        return items;
+    for (DWORD index = 0;; ++index) {
+        WCHAR name[MAX_PATH];
+        DWORD length = MAX_PATH;
+        LONG result = RegEnumKeyExW(list.Key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result != ERROR_SUCCESS)
+            continue;
+        ListedItem item { std::u16string(name, length), std::nullopt };
+        OpenKey itemKey;
+        if (RegOpenKeyExW(list.Key, name, 0, KEY_READ, &itemKey.Key) == ERROR_SUCCESS)
+            item.Library = TextValue(itemKey.Key, u"DLL");
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+long RegisterItem(const std::u16string& name, const std::u16string& library)
+{
+    OpenKey key;
+    std::u16string path = std::u16string(TodayItemsKey) + u"\\" + name;
+    LONG result = RegCreateKeyExW(
+        HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key.Key, nullptr);
+    if (result != ERROR_SUCCESS)
+        return result;
+    auto bytes = static_cast<DWORD>((library.size() + 1) * sizeof(WCHAR));
+    return RegSetValueExW(key.Key, u"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), bytes);
+}

@@ -1,0 +1,58 @@
+#include "PngFile.h"
+
+#include <png.h>
+
+namespace {
+
+// libpng's simplified interface keeps its state in the png_image; this frees it on every
+// way out.
+class PngImage {
+public:
+    PngImage() { Image.version = PNG_IMAGE_VERSION; }
+    ~PngImage() { png_image_free(&Image); }
+    PngImage(const PngImage&) = delete;
+    PngImage& operator=(const PngImage&) = delete;
+
+    png_image Image {};
+
+    std::string Reason() const { return Image.message[0] ? Image.message : "libpng failed"; }
+};
+
+} // namespace
+
+std::variant<PngPicture, std::string> ReadPng(const std::filesystem::path& path)
+{
+    PngImage png;
+    if (!png_image_begin_read_from_file(&png.Image, path.c_str()))
+        return "not a PNG file that can be read (" + png.Reason() + ")";
+    if (static_cast<std::uint64_t>(png.Image.width) * png.Image.height > LargestPngPixels)
+        return "the picture is too large (" + std::to_string(png.Image.width) + "x" + std::to_string(png.Image.height)
+            + ")";
+    png.Image.format = PNG_FORMAT_BGRA; // in memory, each pixel is the 32-bit 0xAARRGGBB
+    PngPicture picture;
+    picture.Width = static_cast<int>(png.Image.width);
+    picture.Height = static_cast<int>(png.Image.height);
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
+    if (!png_image_finish_read(&png.Image, nullptr, picture.Pixels.data(), 0, nullptr))
+        return "the PNG file is damaged (" + png.Reason() + ")";
+    return picture;
+}
+
+std::optional<std::string> WritePng(
+    const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height)
+{
+    std::vector<png_byte> rgb;
+    rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+        rgb.push_back(static_cast<png_byte>(pixels[i] >> 16));
+        rgb.push_back(static_cast<png_byte>(pixels[i] >> 8));
+        rgb.push_back(static_cast<png_byte>(pixels[i]));
+    }
+    PngImage png;
+    png.Image.width = static_cast<png_uint_32>(width);
+    png.Image.height = static_cast<png_uint_32>(height);
+    png.Image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&png.Image, path.c_str(), 0, rgb.data(), 0, nullptr))
+        return "cannot write " + path.string() + " (" + png.Reason() + ")";
+    return std::nullopt;
+}

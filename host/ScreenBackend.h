@@ -1,0 +1,24 @@
+// Where the device's screen is shown, and where its stylus input comes from: a window on
+// the display, or a PNG file. Both run the same Today screen.
+#pragma once
+
+#include "platform/device.h"
+
+#include <optional>
+#include <string>
+
+class ScreenBackend {
+public:
+    virtual ~ScreenBackend() = default;
+
+    // Shows the device's screen as it is now (device.h's ScreenPixels). Nothing, or a
+    // one-line reason why it could not.
+    virtual std::optional<std::string> Show() = 0;
+
+    // Returns at until (none: whenever input comes) or as soon as input came, which it has
+    // fed to the device's stylus (device.h's PressStylus and the others) by then.
+    virtual void WaitForInput(std::optional<Device::LoopClock::time_point> until) = 0;
+
+    // True once the user asked to end.
+    virtual bool QuitRequested() const = 0;
+};

@@ -1,0 +1,57 @@
+// One item of the Today screen: its library, the record the screen keeps for it, its window.
+#pragma once
+
+#include "platform/today.h"
+#include "platform/types.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+
+// Owns one LoadLibrary: the destructor frees it, which detaches and unloads the library.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(HMODULE module)
+        : Module(module)
+    {
+    }
+    ~LoadedLibrary();
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    HMODULE Handle() const { return Module; }
+
+private:
+    HMODULE Module;
+};
+
+class TodayItem {
+public:
+    // Loads the library at path (a device path, as the registry gives it) and calls its
+    // initialisation entry, ordinal 240, with the item's record and the host window. The
+    // item, or a one-line reason naming what was wrong (the library is freed again). An
+    // item whose entry gave no window is still an item, without a window: its library stays
+    // loaded until the windows are gone, in case it left one behind.
+    static std::variant<std::unique_ptr<TodayItem>, std::string> Load(
+        const std::u16string& name, const std::u16string& path, HWND hostWindow);
+
+    // Asks the item for its height (WM_TODAYCUSTOM_QUERYREFRESHCACHE); true when it
+    // answered that it wrote a new one.
+    bool QueryRefresh();
+
+    // Null when the entry gave no live window.
+    HWND Window() const { return Record.hwndCustom; }
+    int Height() const { return static_cast<int>(Record.cyp); }
+    const std::u16string& Name() const { return ItemName; }
+
+private:
+    TodayItem(std::u16string name, std::unique_ptr<LoadedLibrary> library)
+        : ItemName(std::move(name))
+        , Library(std::move(library))
+    {
+    }
+
+    std::u16string ItemName;
+    std::unique_ptr<LoadedLibrary> Library;
+    TODAYLISTITEM Record {};
+};

@@ -1,0 +1,67 @@
+// The Today screen: its window over the whole screen, its background and its items.
+#pragma once
+
+#include "Background.h"
+#include "TodayItem.h"
+
+#include "platform/types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Owns a handle from CreateEvent and the like; CloseHandle at the end.
+class KernelHandle {
+public:
+    explicit KernelHandle(HANDLE handle)
+        : Handle(handle)
+    {
+    }
+    ~KernelHandle();
+    KernelHandle(const KernelHandle&) = delete;
+    KernelHandle& operator=(const KernelHandle&) = delete;
+
+    HANDLE Get() const { return Handle; }
+
+private:
+    HANDLE Handle;
+};
+
+class TodayScreen {
+public:
+    // Makes the screen's window over the device's whole screen (device.h's Screen, set
+    // before), painted with the background, and sets the event "SYSTEM/ShellAPIReady".
+    // Null with a one-line reason when the window can't be made.
+    static std::variant<std::unique_ptr<TodayScreen>, std::string> Start(std::unique_ptr<Background> background);
+
+    // Destroys the windows, the screen's and its items', then frees the items' libraries,
+    // the last loaded first, each detached and then unloaded.
+    ~TodayScreen();
+    TodayScreen(const TodayScreen&) = delete;
+    TodayScreen& operator=(const TodayScreen&) = delete;
+
+    // Loads the items that the registry lists, in its order, and lays them out. Answers a
+    // one-line message for each item that could not be shown; the others are shown.
+    std::vector<std::string> LoadItems();
+
+    // Sends each item the refresh query and lays them out again when one answered that its
+    // height changed. True when it laid them out.
+    bool Poll();
+
+    HWND Window() const { return ScreenWindow; }
+    const std::vector<std::unique_ptr<TodayItem>>& Items() const { return LoadedItems; }
+
+private:
+    TodayScreen(std::unique_ptr<Background> background, HANDLE ready);
+
+    static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnDrawWatermark(const TODAYDRAWWATERMARKINFO* info) const;
+    // Top to bottom, each item as wide as the screen and as high as it asks.
+    void LayOut();
+
+    KernelHandle ShellReady;
+    std::unique_ptr<Background> ScreenBackground;
+    HWND ScreenWindow = nullptr;
+    std::vector<std::unique_ptr<TodayItem>> LoadedItems;
+};

@@ -1,0 +1,88 @@
+#include "HostFixture.h"
+
+namespace {
+
+class CommandLineTest : public HostFixture { };
+
+TEST_F(CommandLineTest, BadOptionsValuesAndFilesGiveOneLineNamingThemAndExitCode2)
+{
+    std::string png = ScratchFile("out.png").string();
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Named; // what the message must name
+    };
+    std::vector<Case> cases = {
+        { { "--bogus" }, "--bogus" },
+        { { "list" }, "list" },
+        { { "snapshot" }, "FILE" },
+        { { "snapshot", png, "extra" }, "extra" },
+        { { "install" }, "LIB" },
+        { { "snapshot", png, "--screen", "240" }, "--screen" },
+        { { "snapshot", png, "--screen", "0x320" }, "--screen" },
+        { { "snapshot", png, "--screen", "240x320x2" }, "--screen" },
+        { { "snapshot", png, "--dpi", "0" }, "--dpi" },
+        { { "snapshot", png, "--dpi", "96dpi" }, "--dpi" },
+        { { "snapshot", png, "--time", "2010-02-30 10:00" }, "--time" },
+        { { "snapshot", png, "--time" }, "--time" },
+        { { "snapshot", png, "--tap", "10" }, "--tap" },
+        { { "snapshot", png, "--tap", "240,10" }, "--tap" },
+        { { "snapshot", png, "--press", "-1,5" }, "--press" },
+        { { "snapshot", png, "--press", "1,5", "--press", "2,5" }, "--press" },
+        { { "snapshot", png, "--zoom", "2" }, "--zoom" },
+        { { "run", "--zoom", "0" }, "--zoom" },
+        { { "run", "--tap", "1,1" }, "--tap" },
+        { { "snapshot", png, "--name", "X" }, "--name" },
+        { { "install", TEST_ITEM, "--name", "a\\b" }, "--name" },
+        { { "snapshot", png, "--wallpaper", "/no/such/wallpaper.png" }, "/no/such/wallpaper.png" },
+        { { "snapshot", "/no/such/folder/out.png" }, "/no/such/folder/out.png" },
+        { { "install", "/no/such/Item.so" }, "/no/such/Item.so" },
+        { { "snapshot", png, "--help=yes" }, "--help" },
+    };
+    for (const Case& c : cases) {
+        ProcessResult run = Today(c.Arguments);
+        std::string shown = c.Arguments.empty() ? "" : c.Arguments[0] + " " + c.Named;
+        EXPECT_EQ(run.ExitCode, 2) << shown;
+        EXPECT_EQ(run.Out, "") << shown;
+        ASSERT_FALSE(run.Err.empty()) << shown;
+        EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+        EXPECT_TRUE(run.Err.starts_with("today: ")) << run.Err;
+        EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST_F(CommandLineTest, ARootThatIsNotThereIsNamedForRunAndSnapshot)
+{
+    for (const char* command : { "run", "snapshot" }) {
+        std::vector<std::string> arguments = { command, "--root", (Root / "nowhere").string() };
+        if (std::string(command) == "snapshot")
+            arguments.push_back(ScratchFile("out.png").string());
+        ProcessResult run = RunToday(arguments, Scratch);
+        EXPECT_EQ(run.ExitCode, 2) << command;
+        EXPECT_NE(run.Err.find("nowhere"), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    ProcessResult help = Today({ "snapshot", "--help" });
+    EXPECT_EQ(help.ExitCode, 0);
+    for (const char* option : { "--root", "--screen", "--dpi", "--time", "--press", "--tap", "--zoom", "--wallpaper",
+             "--name", "snapshot FILE", "install LIB" })
+        EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+    ProcessResult version = Today({ "--version" });
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_TRUE(version.Out.starts_with("today ")) << version.Out;
+}
+
+TEST_F(CommandLineTest, RunWithoutADisplaySaysSoInOneLineAndPointsToSnapshot)
+{
+    ProcessResult run = RunProgram(TODAY_COMMAND, { "run", "--root", Root.string() }, Scratch,
+        { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11" });
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_NE(run.Err.find("no display"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("today snapshot"), std::string::npos) << run.Err;
+}
+
+} // namespace

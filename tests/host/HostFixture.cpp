@@ -1,0 +1,85 @@
+#include "HostFixture.h"
+
+#include "Background.h"
+
+#include "platform/device.h"
+#include "platform/wide.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+void HostFixture::SetUp()
+{
+    DeviceRootFixture::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "today-scratch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Scratch = pattern;
+    Device::SetScreen({});
+}
+
+void HostFixture::TearDown()
+{
+    std::error_code error;
+    std::filesystem::remove_all(Scratch, error);
+    DeviceRootFixture::TearDown();
+}
+
+void HostFixture::AddItem(
+    const std::u16string& name, const std::string& library, const std::map<std::u16string, std::u16string>& values)
+{
+    std::u16string key = u"Software\\Microsoft\\Today\\Items\\" + name;
+    SetRegistryText(key, u"DLL", Utf8ToWide(library));
+    for (const auto& [valueName, value] : values)
+        SetRegistryText(key, valueName, value);
+}
+
+std::vector<std::string> HostFixture::LogLines(const std::string& name) const
+{
+    std::vector<std::string> lines;
+    std::istringstream text(ReadWholeFile(ScratchFile(name)));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void HostFixture::WriteLoggingProgram(const std::u16string& devicePath, const std::string& log)
+{
+    WriteDeviceFile(devicePath, "#!/bin/sh\necho started >>'" + ScratchFile(log).string() + "'\n");
+    std::filesystem::permissions(Device::HostPath(devicePath), std::filesystem::perms::owner_all);
+}
+
+ProcessResult HostFixture::Today(std::vector<std::string> arguments)
+{
+    arguments.push_back("--root");
+    arguments.push_back(Root.string());
+    return RunToday(arguments, Scratch);
+}
+
+PngPicture HostFixture::ReadPicture(const std::filesystem::path& path)
+{
+    auto picture = ReadPng(path);
+    if (auto* reason = std::get_if<std::string>(&picture)) {
+        ADD_FAILURE() << path << ": " << *reason;
+        return {};
+    }
+    return std::get<PngPicture>(picture);
+}
+
+std::uint32_t PixelAt(const PngPicture& picture, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= picture.Width || y >= picture.Height)
+        return 0xDEADBEEF;
+    return picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x] & 0xFFFFFF;
+}
+
+std::vector<std::uint32_t> BackgroundPixels(
+    int width, int height, const std::optional<std::filesystem::path>& wallpaper)
+{
+    auto background = Background::Make(width, height, wallpaper);
+    if (auto* reason = std::get_if<std::string>(&background)) {
+        ADD_FAILURE() << *reason;
+        return {};
+    }
+    return std::get<std::unique_ptr<Background>>(background)->Pixels();
+}

@@ -1,0 +1,153 @@
+#include "TodayScreen.h"
+#include "HostFixture.h"
+#include "ScreenLoop.h"
+
+#include "platform/device.h"
+#include "platform/sync.h"
+#include "platform/wide.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr std::uint32_t Red = 0xFF0000;
+constexpr std::uint32_t Green = 0x00FF00;
+constexpr std::uint32_t Blue = 0x0000FF;
+
+class TodayScreenTest : public HostFixture {
+protected:
+    std::unique_ptr<TodayScreen> StartScreen()
+    {
+        auto background = Background::Make(240, 320, std::nullopt);
+        auto started = TodayScreen::Start(std::move(std::get<std::unique_ptr<Background>>(background)));
+        EXPECT_TRUE(std::holds_alternative<std::unique_ptr<TodayScreen>>(started));
+        return std::move(std::get<std::unique_ptr<TodayScreen>>(started));
+    }
+
+    static std::uint32_t Screen(int x, int y) { return Device::ScreenPixels()[y * Device::Screen().Width + x]; }
+
+    // The first row from top whose pixels are not all the colour, across the screen's width.
+    static int RowsOf(std::uint32_t color, int top)
+    {
+        int y = top;
+        while (y < Device::Screen().Height && Screen(0, y) == color && Screen(239, y) == color)
+            ++y;
+        return y - top;
+    }
+
+    std::vector<std::uint32_t> Backdrop = BackgroundPixels(240, 320);
+};
+
+TEST_F(TodayScreenTest, LaysTheItemsOutFromTheTopAtTheHeightsTheyAskFor)
+{
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" } });
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"50" } });
+    auto screen = StartScreen();
+    EXPECT_TRUE(screen->LoadItems().empty());
+    DispatchReadyMessages();
+
+    EXPECT_EQ(RowsOf(Red, 0), 30);
+    EXPECT_EQ(RowsOf(Green, 30), 50);
+    for (int y : { 80, 200, 319 }) {
+        for (int x : { 0, 120, 239 })
+            EXPECT_EQ(Screen(x, y), Backdrop[y * 240 + x]) << x << "," << y;
+    }
+    RECT second {};
+    GetWindowRect(screen->Items()[1]->Window(), &second);
+    EXPECT_EQ(second.left, 0);
+    EXPECT_EQ(second.top, 30);
+    EXPECT_EQ(second.right, 240);
+    EXPECT_EQ(second.bottom, 80);
+}
+
+TEST_F(TodayScreenTest, APollLaysTheItemsOutAgainWhenOneAsksForAnotherHeight)
+{
+    AddItem(u"Grows", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" }, { u"TapHeight", u"70" } });
+    AddItem(u"Below", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"40" } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    DispatchReadyMessages();
+    EXPECT_FALSE(screen->Poll()) << "nothing changed yet";
+
+    Device::PressStylus(10, 10);
+    Device::ReleaseStylus(10, 10);
+    DispatchReadyMessages();
+    EXPECT_EQ(RowsOf(Blue, 30), 40) << "the item only asked; the host has not laid it out yet";
+    EXPECT_TRUE(screen->Poll());
+    DispatchReadyMessages();
+    EXPECT_EQ(RowsOf(Red, 0), 70);
+    EXPECT_EQ(RowsOf(Blue, 70), 40);
+    EXPECT_EQ(Screen(0, 30 + 40 + 20), Blue) << "what the item left is painted again";
+    EXPECT_EQ(Screen(0, 115), Backdrop[115 * 240]);
+}
+
+TEST_F(TodayScreenTest, TheWatermarkIsTheBackgroundBehindTheItem)
+{
+    AddItem(u"Top", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"100" } });
+    AddItem(u"Clear", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"60" }, { u"Watermark", u"1" } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    DispatchReadyMessages();
+
+    for (int y : { 100, 130, 159 }) {
+        for (int x : { 0, 60, 119 })
+            EXPECT_EQ(Screen(x, y), Backdrop[y * 240 + x]) << x << "," << y;
+        EXPECT_EQ(Screen(120, y), Green);
+        EXPECT_EQ(Screen(239, y), Green);
+    }
+}
+
+TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
+{
+    WriteDeviceFile(u"\\Program Files\\Text\\Text.so", "not a library at all");
+    AddItem(u"Missing", "\\Program Files\\Missing\\Missing.so");
+    AddItem(u"Text", "\\Program Files\\Text\\Text.so");
+    AddItem(u"NoEntry", NO_ENTRY_ITEM);
+    AddItem(u"Good", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"25" } });
+    AddItem(u"NoWindow", TEST_ITEM, { { u"NoWindow", u"1" } });
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\NoLibrary", u"Other", u"1");
+    auto screen = StartScreen();
+    std::vector<std::string> problems = screen->LoadItems();
+    DispatchReadyMessages();
+
+    std::vector<std::string> expected = {
+        "item \"Missing\": cannot load \\Program Files\\Missing\\Missing.so: there is no such file",
+        "item \"Text\": cannot load \\Program Files\\Text\\Text.so: it is not an item library",
+        "item \"NoEntry\": " + std::string(NO_ENTRY_ITEM) + " has no item entry (ordinal 240)",
+        "item \"NoWindow\": " + std::string(TEST_ITEM) + " gave no window from its item entry",
+        "item \"NoLibrary\": its registry key has no \"DLL\" value",
+    };
+    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(RowsOf(Blue, 0), 25);
+    EXPECT_EQ(Screen(0, 25), Backdrop[25 * 240]);
+}
+
+TEST_F(TodayScreenTest, TheShellIsReadyWhileTheScreenIsUp)
+{
+    auto screen = StartScreen();
+    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, u"SYSTEM/ShellAPIReady");
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(WaitForSingleObject(ready, 0), WAIT_OBJECT_0);
+    CloseHandle(ready);
+    screen.reset();
+    EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, u"SYSTEM/ShellAPIReady"), nullptr);
+}
+
+TEST_F(TodayScreenTest, AtTheEndTheWindowsGoFirstThenEachLibraryIsDetachedThenUnloaded)
+{
+    std::string log = ScratchFile("events.log").string();
+    AddItem(u"Logged", TEST_ITEM, { { u"Log", Utf8ToWide(log) } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    HWND item = screen->Items()[0]->Window();
+    HWND host = screen->Window();
+    screen.reset();
+
+    EXPECT_FALSE(IsWindow(item));
+    EXPECT_FALSE(IsWindow(host));
+    std::vector<std::string> lines = LogLines("events.log");
+    std::vector<std::string> ending(lines.end() - std::min<std::size_t>(lines.size(), 3), lines.end());
+    EXPECT_EQ(ending, (std::vector<std::string> { "destroyed", "detach", "global destroyed" }));
+    EXPECT_EQ(lines.front(), "entry Logged");
+}
+
+} // namespace
