@@ -1,0 +1,178 @@
+#include "XDisplay.h"
+
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// Both ends close on exec; the server gets the write end as its descriptor 3.
+struct Pipe {
+    Pipe()
+    {
+        if (pipe2(Ends, O_CLOEXEC) != 0)
+            Ends[0] = Ends[1] = -1;
+    }
+    ~Pipe()
+    {
+        for (int end : Ends) {
+            if (end >= 0)
+                close(end);
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int Ends[2];
+};
+
+// Xvfb writes the display number it took, then a line feed, once it accepts clients.
+std::optional<std::string> ReadDisplayNumber(int from, std::chrono::milliseconds wait)
+{
+    std::string number;
+    auto end = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd ready { from, POLLIN, 0 };
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(from, &c, 1) != 1)
+            return std::nullopt;
+        if (c == '\n')
+            return number.empty() ? std::nullopt : std::optional(number);
+        number += c;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at)
+{
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// The value of a mask's bits, scaled to 8 bits.
+std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    std::uint32_t largest = mask >> shift;
+    return ((pixel & mask) >> shift) * 255 / largest;
+}
+
+// An XWD file (what xwd writes): a header of 32-bit big-endian fields, the colours, then
+// the pixels in the image's byte order. Only true-colour images of 32 bits a pixel.
+PngPicture DecodeXwd(const std::string& bytes)
+{
+    enum Field {
+        HeaderSize,
+        Version,
+        Format,
+        Depth,
+        Width,
+        Height,
+        XOffset,
+        ByteOrder,
+        BitmapUnit,
+        BitOrder,
+        BitmapPad,
+        BitsPerPixel,
+        BytesPerLine,
+        VisualClass,
+        RedMask,
+        GreenMask,
+        BlueMask,
+        BitsPerRgb,
+        ColormapEntries,
+        ColorCount,
+        FieldCount = 25
+    };
+    if (bytes.size() < FieldCount * 4)
+        return {};
+    auto field = [&](int index) { return BigEndian(bytes, static_cast<std::size_t>(index) * 4); };
+    if (field(Version) != 7 || field(Format) != 2 || field(BitsPerPixel) != 32)
+        return {};
+    std::size_t pixels = field(HeaderSize) + static_cast<std::size_t>(field(ColorCount)) * 12;
+    PngPicture picture;
+    picture.Width = static_cast<int>(field(Width));
+    picture.Height = static_cast<int>(field(Height));
+    std::size_t line = field(BytesPerLine);
+    if (bytes.size() < pixels + line * picture.Height)
+        return {};
+    bool mostFirst = field(ByteOrder) == 1;
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            std::size_t at = pixels + y * line + static_cast<std::size_t>(x) * 4;
+            std::uint32_t value = 0;
+            for (int i = 0; i < 4; ++i) {
+                auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+                value |= byte << (mostFirst ? 24 - 8 * i : 8 * i);
+            }
+            picture.Pixels.push_back(Channel(value, field(RedMask)) << 16 | Channel(value, field(GreenMask)) << 8
+                | Channel(value, field(BlueMask)));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+std::unique_ptr<XDisplay> XDisplay::Start(const std::filesystem::path& scratch)
+{
+    Pipe numbers;
+    if (numbers.Ends[0] < 0)
+        return nullptr;
+    auto server = std::make_unique<ChildProcess>("Xvfb",
+        std::vector<std::string> { "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp" },
+        std::vector<std::string> {}, scratch / "xvfb.log", numbers.Ends[1]);
+    if (!server->Started())
+        return nullptr;
+    close(numbers.Ends[1]);
+    numbers.Ends[1] = -1;
+    std::optional<std::string> number = ReadDisplayNumber(numbers.Ends[0], std::chrono::seconds(20));
+    if (!number)
+        return nullptr;
+    return std::unique_ptr<XDisplay>(new XDisplay(std::move(server), ":" + *number, scratch));
+}
+
+XDisplay::~XDisplay()
+{
+    Server->Stop(SIGTERM, std::chrono::seconds(5));
+}
+
+ProcessResult XDisplay::Tool(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return RunProgram(program, arguments, Scratch, { Variable() });
+}
+
+std::optional<std::string> XDisplay::FindWindow(const std::string& title, std::chrono::milliseconds wait)
+{
+    std::string found;
+    WaitFor(
+        [&] {
+            ProcessResult search = Tool("xdotool", { "search", "--name", "^" + title + "$" });
+            found = search.Out.substr(0, search.Out.find('\n'));
+            return !found.empty();
+        },
+        wait);
+    return found.empty() ? std::nullopt : std::optional(found);
+}
+
+PngPicture XDisplay::ReadWindow(const std::string& window)
+{
+    std::filesystem::path file = Scratch / "window.xwd";
+    if (Tool("xwd", { "-silent", "-id", window, "-out", file.string() }).ExitCode != 0)
+        return {};
+    return DecodeXwd(ReadWholeFile(file));
+}
+
+bool XDisplay::Click(const std::string& window, int x, int y)
+{
+    return Tool("xdotool", { "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1" })
+               .ExitCode
+        == 0;
+}

@@ -1,0 +1,46 @@
+// A private X server (Xvfb) for a test, and what the test does on it with the X tools:
+// find a window, read its pixels back (xwd), click into it (xdotool).
+#pragma once
+
+#include "PngFile.h"
+#include "TodayProcess.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class XDisplay {
+public:
+    // Starts Xvfb on a display number it picks itself; null when it can't be started.
+    static std::unique_ptr<XDisplay> Start(const std::filesystem::path& scratch);
+    // Ends the server as its owner would, so that it removes its lock and socket.
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    // "DISPLAY=:N", for a program's environment.
+    std::string Variable() const { return "DISPLAY=" + Name; }
+
+    // The id of the first window whose title is exactly title, waiting up to the time.
+    std::optional<std::string> FindWindow(const std::string& title, std::chrono::milliseconds wait);
+
+    // The window's pixels (0x00RRGGBB) as the X server holds them; empty on failure.
+    PngPicture ReadWindow(const std::string& window);
+
+    // Presses and releases the left button at (x, y) of the window.
+    bool Click(const std::string& window, int x, int y);
+
+private:
+    XDisplay(std::unique_ptr<ChildProcess> server, std::string name, std::filesystem::path scratch)
+        : Server(std::move(server))
+        , Name(std::move(name))
+        , Scratch(std::move(scratch))
+    {
+    }
+
+    ProcessResult Tool(const std::string& program, const std::vector<std::string>& arguments);
+
+    std::unique_ptr<ChildProcess> Server;
+    std::string Name;
+    std::filesystem::path Scratch;
+};
