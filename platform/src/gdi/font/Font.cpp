@@ -8,8 +8,8 @@
 namespace {
 
 // Taller fonts than this are drawn at this size: they are taller than any screen, and
-// FreeType's sizes stay in range.
-constexpr double MaxPixelHeight = 16384;
+// one glyph's image stays within a few megabytes.
+constexpr double MaxPixelHeight = 2048;
 
 // A face's vertical extent in font units: the cell that GDI's metrics are made from.
 struct DesignMetrics {
