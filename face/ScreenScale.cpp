@@ -50,5 +50,10 @@ LONG ScreenDpi(ScreenAxis axis)
 
 LONG ScaleToDevice(LONG value, ScreenAxis axis)
 {
-    return static_cast<LONG>((static_cast<std::int64_t>(value) * ScreenDpi(axis) + 48) / 96);
+    return ScaleToDpi(value, ScreenDpi(axis));
+}
+
+LONG ScaleToDpi(LONG value, LONG dpi)
+{
+    return static_cast<LONG>((static_cast<std::int64_t>(value) * dpi + 48) / 96);
 }

@@ -25,3 +25,6 @@ LONG ScreenDpi(ScreenAxis axis);
 // (value × dpi + 48) / 96, truncated: a length in pixels at 96 dots per inch in pixels of
 // the screen along the axis.
 LONG ScaleToDevice(LONG value, ScreenAxis axis);
+
+// The same for a dpi the caller read (and cached) itself.
+LONG ScaleToDpi(LONG value, LONG dpi);

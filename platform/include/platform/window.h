@@ -136,7 +136,7 @@ inline constexpr auto& UnregisterClass = UnregisterClassW;
 // answer of -1 destroys the window again. A WS_VISIBLE window starts with its whole area
 // to paint. The window lives until DestroyWindow (or its parent's); answers its handle, or
 // null when the class is unknown (ERROR_CLASS_DOES_NOT_EXIST), the parent is not a live
-// window, WS_CHILD comes without a parent (ERROR_INVALID_PARAMETER), or WM_CREATE refused.
+// window or is being destroyed, WS_CHILD comes without a parent (ERROR_INVALID_PARAMETER), or WM_CREATE refused.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParams);
 inline constexpr auto& CreateWindowEx = CreateWindowExW;

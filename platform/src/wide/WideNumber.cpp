@@ -85,7 +85,7 @@ struct FormatSpec {
     int Width = 0;
 };
 
-// Writes text padded to the spec's width; answers the new end.
+// Writes text padded to the width of the conversion; answers the new end.
 WCHAR* Emit(WCHAR* out, WCHAR* limit, const WCHAR* text, std::size_t length, const FormatSpec& spec, bool numeric)
 {
     std::size_t padding = spec.Width > static_cast<int>(length) ? spec.Width - length : 0;

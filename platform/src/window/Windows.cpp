@@ -9,26 +9,26 @@
 
 namespace {
 
+void DestroyTree(HWND handle);
+
+// Destroys the window's children that are not on their way out already. No new ones come
+// meanwhile: a window being destroyed can't be made a parent.
+void DestroyChildren(HWND handle)
+{
+    for (;;) {
+        const std::vector<HWND>& children = LiveWindow(handle)->Children;
+        auto child = std::find_if(children.begin(), children.end(), [](HWND c) { return !LiveWindow(c)->Destroying; });
+        if (child == children.end())
+            return;
+        DestroyTree(*child);
+    }
+}
+
 void DestroyTree(HWND handle)
 {
     LiveWindow(handle)->Destroying = true;
-    // Children first. A procedure may make new children while it is told of its end; they
-    // go too.
-    for (;;) {
-        Window* window = LiveWindow(handle);
-        auto child = std::find_if(
-            window->Children.begin(), window->Children.end(), [](HWND c) { return !LiveWindow(c)->Destroying; });
-        if (child == window->Children.end())
-            break;
-        DestroyTree(*child);
-    }
+    DestroyChildren(handle);
     SendMessageW(handle, WM_DESTROY, 0, 0);
-    if (Window* window = LiveWindow(handle); window && !window->Children.empty()) {
-        for (HWND child : std::vector<HWND>(window->Children)) {
-            if (Window* late = LiveWindow(child); late && !late->Destroying)
-                DestroyTree(child);
-        }
-    }
     KillWindowTimers(handle);
     DropPostedMessages(handle);
     StylusInput::The().WindowDestroyed(handle);

@@ -2,6 +2,7 @@
 
 #include "platform/device.h"
 #include "platform/gdi.h"
+#include "window/WindowGeometry.h"
 
 #include <functional>
 
@@ -182,4 +183,53 @@ TEST_F(Windows, SystemMetricsAreTheScreensSize)
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 480);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 640);
     EXPECT_EQ(GetSystemMetrics(42), 0);
+}
+
+TEST_F(Windows, GeometryForGdiIsCutByTheAncestorsAndTheScreen)
+{
+    HWND host = CreateTop({ 10, 20, 250, 340 });
+    HWND item = CreateChild(host, { 200, 10, 300, 40 });
+    HWND hidden = CreateChild(host, { 0, 0, 10, 10 }, 0, WS_CHILD);
+    POINT origin {};
+    RECT clip {};
+    ASSERT_TRUE(WindowScreenGeometry(item, origin, clip));
+    EXPECT_EQ((std::vector<LONG> { origin.x, origin.y }), (std::vector<LONG> { 210, 30 }));
+    EXPECT_EQ(
+        (std::vector<LONG> { clip.left, clip.top, clip.right, clip.bottom }), (std::vector<LONG> { 210, 30, 240, 60 }));
+    ASSERT_TRUE(WindowScreenGeometry(hidden, origin, clip));
+    EXPECT_EQ(clip.right - clip.left, 0) << "a hidden window draws nowhere";
+    DestroyWindow(item);
+    EXPECT_FALSE(WindowScreenGeometry(item, origin, clip));
+}
+
+TEST_F(Windows, AWindowBeingDestroyedTakesNoNewChildren)
+{
+    HWND host = CreateTop({ 0, 0, 240, 320 });
+    HWND item = CreateChild(host, { 0, 0, 240, 40 });
+    std::vector<HWND> late;
+    Handlers[WM_DESTROY] = [&](const Received&) {
+        late.push_back(CreateChild(host, { 0, 0, 5, 5 }));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        return LRESULT { 0 };
+    };
+    DestroyWindow(host);
+    EXPECT_EQ(late, (std::vector<HWND> { nullptr, nullptr }));
+    EXPECT_EQ(WindowsThatGot(WM_DESTROY), (std::vector<HWND> { item, host }));
+}
+
+TEST_F(Windows, AChildBeingDestroyedMayDestroyItsParent)
+{
+    HWND host = CreateTop({ 0, 0, 240, 320 });
+    HWND item = CreateChild(host, { 0, 0, 240, 40 });
+    HWND other = CreateChild(host, { 0, 40, 240, 80 });
+    Handlers[WM_DESTROY] = [&](const Received& r) {
+        if (r.Window == item) {
+            EXPECT_TRUE(DestroyWindow(host));
+        }
+        return LRESULT { 0 };
+    };
+    EXPECT_TRUE(DestroyWindow(item));
+    EXPECT_EQ(WindowsThatGot(WM_DESTROY), (std::vector<HWND> { item, other, host }));
+    for (HWND window : { host, item, other })
+        EXPECT_FALSE(IsWindow(window));
 }

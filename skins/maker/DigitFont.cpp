@@ -1,0 +1,112 @@
+#include "DigitFont.h"
+
+#include <algorithm>
+#include <fontconfig/fontconfig.h>
+
+namespace {
+
+struct FontconfigConfigDestroy {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+struct FontconfigPatternDestroy {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FontconfigPattern = std::unique_ptr<FcPattern, FontconfigPatternDestroy>;
+
+struct FontFile {
+    std::string Path;
+    int Index = 0;
+};
+
+std::optional<FontFile> MatchFont(const std::string& name)
+{
+    std::optional<FontFile> found;
+    {
+        std::unique_ptr<FcConfig, FontconfigConfigDestroy> config(FcInitLoadConfigAndFonts());
+        FontconfigPattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
+        if (config && pattern) {
+            FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+            FcDefaultSubstitute(pattern.get());
+            FcResult result = FcResultNoMatch;
+            FontconfigPattern match(FcFontMatch(config.get(), pattern.get(), &result));
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+                found = FontFile { reinterpret_cast<const char*>(file), index };
+            }
+        }
+    }
+    // Lets the caches go too, once nothing of fontconfig's is held.
+    FcFini();
+    return found;
+}
+
+}
+
+std::unique_ptr<DigitFont> DigitFont::Open(const std::string& pattern, std::string& error)
+{
+    std::optional<FontFile> file = MatchFont(pattern);
+    if (!file) {
+        error = "fontconfig finds no font for \"" + pattern + "\"";
+        return nullptr;
+    }
+
+    std::unique_ptr<DigitFont> font(new DigitFont);
+    font->Path = file->Path;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        error = "FreeType can't start";
+        return nullptr;
+    }
+    font->Library.reset(library);
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file->Path.c_str(), file->Index, &face) != 0) {
+        error = "FreeType can't open " + file->Path;
+        return nullptr;
+    }
+    font->Face.reset(face);
+    if (!FT_IS_SCALABLE(face) || !font->MeasureDigits()) {
+        error = file->Path + " is not a scalable font with the ten digits";
+        return nullptr;
+    }
+    return font;
+}
+
+bool DigitFont::MeasureDigits()
+{
+    FT_Face face = Face.get();
+    Measures.UnitsPerEm = face->units_per_EM;
+    for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+        if (FT_Get_Char_Index(face, digit) == 0 || FT_Load_Char(face, digit, FT_LOAD_NO_SCALE) != 0)
+            return false;
+        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+        Measures.Advance = std::max(Measures.Advance, metrics.horiAdvance);
+        Measures.InkWidth = std::max(Measures.InkWidth, metrics.width);
+        Measures.Top = std::max(Measures.Top, metrics.horiBearingY);
+        Measures.Bottom = std::max(Measures.Bottom, metrics.height - metrics.horiBearingY);
+    }
+    return Measures.UnitsPerEm > 0;
+}
+
+std::optional<GlyphInk> DigitFont::Render(char32_t character, int pixels) const
+{
+    FT_Face face = Face.get();
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0
+        || FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+        return std::nullopt;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+        return std::nullopt;
+
+    GlyphInk glyph { slot->bitmap_left, slot->bitmap_top,
+        Coverage(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows)) };
+    float levels = static_cast<float>(bitmap.num_grays - 1);
+    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        for (unsigned x = 0; x < bitmap.width; ++x)
+            glyph.Ink.Set(static_cast<int>(x), static_cast<int>(y), row[x] / levels);
+    }
+    return glyph;
+}
