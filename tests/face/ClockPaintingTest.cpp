@@ -8,27 +8,7 @@
 
 namespace {
 
-struct Digit {
-    int Value;
-    int X; // from the background's left edge
-};
-
-class ClockPainting : public FaceFixture {
-protected:
-    // The face of a layout: the background at (backLeft, backTop) and the digits on the
-    // line digitTop.
-    ExpectedFace Face(int height, int backLeft, int backTop, int digitTop, const std::vector<Digit>& digits)
-    {
-        ExpectedFace face(ScreenWidth, height);
-        face.Background(backLeft, backTop);
-        for (Digit digit : digits)
-            face.Digit(digit.Value, backLeft + digit.X, digitTop);
-        return face;
-    }
-};
-
-// 12:34: 1 (11 wide) and 2 at OffsetX1, 3 (13 wide) and 4 at OffsetX2.
-const std::vector<Digit> TwelveThirtyFour { { 1, 4 }, { 2, 15 }, { 3, 52 }, { 4, 65 } };
+using ClockPainting = FaceFixture;
 
 struct LayoutCase {
     const char* Name;

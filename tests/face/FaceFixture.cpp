@@ -68,6 +68,18 @@ void ExpectedFace::Frame(RECT rect, int penWidth, Pixel color)
     }
 }
 
+const std::vector<Digit> TwelveThirtyFour { { 1, 4 }, { 2, 15 }, { 3, 52 }, { 4, 65 } };
+
+ExpectedFace FaceFixture::Face(
+    int height, int backLeft, int backTop, int digitTop, const std::vector<Digit>& digits) const
+{
+    ExpectedFace face(ScreenWidth, height);
+    face.Background(backLeft, backTop);
+    for (Digit digit : digits)
+        face.Digit(digit.Value, backLeft + digit.X, digitTop);
+    return face;
+}
+
 void FaceFixture::SetUp()
 {
     ItemFixture::SetUp();

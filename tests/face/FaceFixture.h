@@ -22,8 +22,20 @@ struct ExpectedFace {
     std::vector<Pixel> Pixels;
 };
 
+struct Digit {
+    int Value;
+    int X; // from the background's left edge
+};
+
+// 12:34: 1 (11 wide) and 2 at OffsetX1, 3 (13 wide) and 4 at OffsetX2.
+extern const std::vector<Digit> TwelveThirtyFour;
+
 class FaceFixture : public ItemFixture {
 protected:
+    // The face of a layout: the background at (backLeft, backTop) and the digits on the
+    // line digitTop.
+    ExpectedFace Face(int height, int backLeft, int backTop, int digitTop, const std::vector<Digit>& digits) const;
+
     void SetUp() override;
 
     // The settings of the test skin with these lines after them (a later line wins).

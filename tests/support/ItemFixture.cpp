@@ -76,6 +76,11 @@ void ItemFixture::TearDown()
 void ItemFixture::SetDpi(int dpi)
 {
     Device::SetScreen({ ScreenWidth, ScreenHeight, dpi, dpi });
+    // A new screen starts black; the host paints itself on it again.
+    if (Host) {
+        InvalidateRect(Host, nullptr, TRUE);
+        Pump();
+    }
 }
 
 void ItemFixture::WriteSettings(const std::vector<std::string>& lines)
