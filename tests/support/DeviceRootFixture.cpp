@@ -42,3 +42,15 @@ void DeviceRootFixture::SetRegistryText(std::u16string_view key, std::u16string_
               ERROR_SUCCESS);
     RegCloseKey(handle);
 }
+
+SYSTEMTIME MakeTime(int year, int month, int day, int hour, int minute, int second)
+{
+    SYSTEMTIME time {};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = static_cast<WORD>(second);
+    return time;
+}

@@ -21,3 +21,6 @@ protected:
 
     std::filesystem::path Root;
 };
+
+// "2010-03-05 14:07" as a SYSTEMTIME (the day of the week left 0).
+SYSTEMTIME MakeTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
