@@ -43,7 +43,7 @@ constexpr LCTYPE WeekdayItems[7] = {
 };
 
 constexpr int LocaleNameLength = 200;
-const WideString UnknownName = TEXT("??");
+constexpr const WCHAR* UnknownName = TEXT("??");
 
 WideString LocaleName(LCTYPE item)
 {
