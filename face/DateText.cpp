@@ -54,7 +54,7 @@ WideString LocaleName(LCTYPE item)
 }
 
 // A name by an index that comes from a SYSTEMTIME, which need not be in range.
-template <std::size_t Count> const WideString& NameAt(const std::array<WideString, Count>& names, unsigned index)
+template <std::size_t Count> WideString NameAt(const std::array<WideString, Count>& names, unsigned index)
 {
     return index < Count ? names[index] : UnknownName;
 }
