@@ -6,24 +6,44 @@
 namespace {
 
 const WCHAR* const BuiltInWeekdayNames[7] = {
-    TEXT("воскресенье"), TEXT("понедельник"), TEXT("вторник"), TEXT("среда"),
-    TEXT("четверг"),     TEXT("пятница"),     TEXT("суббота"),
+    TEXT("воскресенье"),
+    TEXT("понедельник"),
+    TEXT("вторник"),
+    TEXT("среда"),
+    TEXT("четверг"),
+    TEXT("пятница"),
+    TEXT("суббота"),
 };
 
 // In the genitive case, as a date says them.
 const WCHAR* const BuiltInMonthNames[12] = {
-    TEXT("января"), TEXT("февраля"), TEXT("марта"),    TEXT("апреля"),  TEXT("мая"),    TEXT("июня"),
-    TEXT("июля"),   TEXT("августа"), TEXT("сентября"), TEXT("октября"), TEXT("ноября"), TEXT("декабря"),
+    TEXT("января"),
+    TEXT("февраля"),
+    TEXT("марта"),
+    TEXT("апреля"),
+    TEXT("мая"),
+    TEXT("июня"),
+    TEXT("июля"),
+    TEXT("августа"),
+    TEXT("сентября"),
+    TEXT("октября"),
+    TEXT("ноября"),
+    TEXT("декабря"),
 };
 
 // Sunday first, like the table.
 constexpr LCTYPE WeekdayItems[7] = {
-    LOCALE_SDAYNAME7, LOCALE_SDAYNAME1, LOCALE_SDAYNAME2, LOCALE_SDAYNAME3,
-    LOCALE_SDAYNAME4, LOCALE_SDAYNAME5, LOCALE_SDAYNAME6,
+    LOCALE_SDAYNAME7,
+    LOCALE_SDAYNAME1,
+    LOCALE_SDAYNAME2,
+    LOCALE_SDAYNAME3,
+    LOCALE_SDAYNAME4,
+    LOCALE_SDAYNAME5,
+    LOCALE_SDAYNAME6,
 };
 
 constexpr int LocaleNameLength = 200;
-const WideString UnknownName = TEXT("??");
+constexpr const WCHAR* UnknownName = TEXT("??");
 
 WideString LocaleName(LCTYPE item)
 {
@@ -34,8 +54,7 @@ WideString LocaleName(LCTYPE item)
 }
 
 // A name by an index that comes from a SYSTEMTIME, which need not be in range.
-template<std::size_t Count>
-const WideString& NameAt(const std::array<WideString, Count>& names, unsigned index)
+template <std::size_t Count> WideString NameAt(const std::array<WideString, Count>& names, unsigned index)
 {
     return index < Count ? names[index] : UnknownName;
 }

@@ -152,6 +152,8 @@ struct TEXTMETRICW {
     BYTE tmCharSet;
 };
 
+static_assert(sizeof(TEXTMETRICW) == 60);
+
 // tmPitchAndFamily's low bits. NOTE: TMPF_FIXED_PITCH set means a variable pitch.
 constexpr BYTE TMPF_FIXED_PITCH = 0x01;
 constexpr BYTE TMPF_VECTOR = 0x02;
@@ -232,7 +234,10 @@ BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 
 // A font made to the description; matching it to an installed face waits until it is
-// first measured or drawn, where a face the machine lacks gets the nearest one. The caller
+// first measured or drawn, where a face the machine lacks gets the nearest one, and a face
+// without a bold or italic style is emboldened or slanted. lfQuality picks the rendering:
+// CLEARTYPE_QUALITY subpixel, NONANTIALIASED_QUALITY plain, any other grey anti-aliasing.
+// lfWidth, escapement, orientation and strike-out are kept but not drawn. The caller
 // deletes it with DeleteObject. Null only for a null description.
 HFONT CreateFontIndirectW(const LOGFONTW* description);
 
@@ -241,8 +246,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* description);
 // Fills the rectangle with the selected brush and strokes its outline with the selected
 // pen. The pen is centred on the edge pixels: the lines x = left, x = right - 1, y = top and
 // y = bottom - 1, a pen w wide covering w / 2 pixels before the line and the rest from it
-// on; pens wider than 2 round the outer corners. The brush fills (left, top, right - 1,
-// bottom - 1). FALSE for a bad context.
+// on; a wide pen's round tip rounds the outer corners. The brush fills (left, top,
+// right - 1, bottom - 1). FALSE for a bad context.
 BOOL Rectangle(HDC context, int left, int top, int right, int bottom);
 
 // Fills the rectangle with the brush, outline and all. FALSE for a bad context or brush.
@@ -271,6 +276,9 @@ COLORREF SetPixel(HDC context, int x, int y, COLORREF color);
 // DT_SINGLELINE text and do nothing otherwise. Unless format has DT_NOPREFIX, '&' marks
 // the next character as a mnemonic (drawn underlined) and "&&" draws one '&'. With
 // the OPAQUE background mode each line's cell is filled with the background colour first.
+// Characters the font's face lacks come from another installed face that has them; right
+// to left words read right to left; tabs, and the line breaks of a DT_SINGLELINE text,
+// are blanks.
 // DT_CALCRECT draws nothing: it sets rect's right and bottom to hold the lines, keeping
 // its left and top whatever the alignment. Answers the height of the text (for a placed
 // single line, from rect's top to the text's bottom), an empty text being 0 high; 0 with

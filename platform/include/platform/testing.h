@@ -1,5 +1,7 @@
-// Faults that only tests inject into the platform.
+// Faults that only tests inject into the platform, and counts that only tests read.
 #pragma once
+
+#include <cstddef>
 
 namespace Testing {
 
@@ -8,5 +10,18 @@ void FailLocale(bool fail);
 
 // While set, GetDC fails every call as if no context could be had.
 void FailGetDC(bool fail);
+
+// How many objects of each kind are alive, so that a test can check that something (a
+// library loaded and freed, say) left nothing behind.
+struct LiveObjects {
+    std::size_t Windows = 0;
+    std::size_t WindowClasses = 0;
+    std::size_t GdiObjects = 0; // pens, brushes, fonts and bitmaps, the stock objects included
+    std::size_t DeviceContexts = 0;
+    std::size_t Images = 0;
+    std::size_t Libraries = 0;
+    friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
+};
+LiveObjects CountLiveObjects();
 
 } // namespace Testing

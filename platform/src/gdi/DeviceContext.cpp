@@ -99,6 +99,11 @@ HDC AddContext(DeviceContext context)
     return reinterpret_cast<HDC>(Contexts().Add(std::move(context)));
 }
 
+std::size_t ContextCount()
+{
+    return Contexts().Count();
+}
+
 void RemoveContext(HDC handle)
 {
     auto context = Contexts().Remove(reinterpret_cast<std::uintptr_t>(handle));

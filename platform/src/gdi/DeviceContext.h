@@ -75,6 +75,9 @@ HDC AddContext(DeviceContext context);
 // Takes the context out of the table and lets go of what it had selected.
 void RemoveContext(HDC handle);
 
+// How many contexts are open.
+std::size_t ContextCount();
+
 // Coordinates past this reach beyond any surface; clamping callers' values to it keeps
 // the arithmetic on them from overflowing.
 constexpr int CoordinateLimit = 1 << 28;

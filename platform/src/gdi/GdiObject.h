@@ -27,7 +27,7 @@ struct BitmapObject {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint32_t> Pixels;
-    // The memory context it is selected into, if any: a bitmap goes into one at a time.
+    // Whether a memory context holds it: a bitmap goes into one at a time.
     bool Selected = false;
 };
 

@@ -20,7 +20,6 @@ using PixmanFilterParameters = std::unique_ptr<pixman_fixed_t, PixmanFree>;
 
 class PixmanRegion {
 public:
-    PixmanRegion() { pixman_region32_init(&Region); }
     explicit PixmanRegion(const RECT& rect)
     {
         if (rect.right > rect.left && rect.bottom > rect.top)
@@ -28,7 +27,6 @@ public:
         else
             pixman_region32_init(&Region);
     }
-    PixmanRegion(const pixman_box32_t* boxes, int count) { pixman_region32_init_rects(&Region, boxes, count); }
     ~PixmanRegion() { pixman_region32_fini(&Region); }
     PixmanRegion(const PixmanRegion&) = delete;
     PixmanRegion& operator=(const PixmanRegion&) = delete;

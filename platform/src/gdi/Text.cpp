@@ -3,6 +3,7 @@
 #include "font/TextLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -27,11 +28,13 @@ RECT Union(const RECT& a, const RECT& b)
 // Draws lines of text on one target, in device coordinates.
 class TextPainter {
 public:
-    TextPainter(const DeviceContext& context, Font& font, const DrawTarget& target, pixman_image_t* canvas)
+    TextPainter(
+        const DeviceContext& context, Font& font, const DrawTarget& target, pixman_image_t* canvas, const RECT& clip)
         : Context(context)
         , TheFont(font)
         , Target(target)
         , Canvas(canvas)
+        , Clip(clip)
     {
         pixman_color_t color = PixmanColor(context.TextColor);
         Ink.reset(pixman_image_create_solid_fill(&color));
@@ -43,7 +46,15 @@ public:
         if (Context.BkMode == OPAQUE)
             Fill(RECT { x, y, x + line.Width, y + metrics.Height }, Context.BkColor);
         int baseline = y + metrics.Ascent;
+        // Glyphs reach out of their cell by less than this. Those wholly outside the clip
+        // are neither rendered nor drawn.
+        int reach = 2 * metrics.Height + 4;
+        if (y + metrics.Height + reach <= Clip.top || y - reach >= Clip.bottom)
+            return;
         for (const PlacedGlyph& placed : TheFont.Shape(line.Text).Glyphs) {
+            int pen = x + placed.X;
+            if (pen - reach >= Clip.right || pen + reach <= Clip.left)
+                continue;
             const Glyph& glyph = TheFont.GlyphOf(placed.Face, placed.Id);
             if (!glyph.Mask || !Ink)
                 continue;
@@ -81,6 +92,7 @@ private:
     Font& TheFont;
     const DrawTarget& Target;
     pixman_image_t* Canvas;
+    RECT Clip;
     PixmanImage Ink;
     RECT Touched {};
 };
@@ -105,31 +117,38 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
     }
     std::u16string_view view = count < 0 ? std::u16string_view(text) : std::u16string_view(text, count);
     Font& font = SelectedFont(*context);
-    TextBlock block = LayOutText(font, view, format, rect->right - rect->left);
+    RECT area { Limit(rect->left, CoordinateLimit), Limit(rect->top, CoordinateLimit),
+        Limit(rect->right, CoordinateLimit), Limit(rect->bottom, CoordinateLimit) };
+    TextBlock block = LayOutText(font, view, format, area.right - area.left);
     int lineHeight = font.Metrics().Height;
     int height = static_cast<int>(std::min<std::size_t>(block.Lines.size() * lineHeight, CoordinateLimit));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + block.Width;
-        rect->bottom = rect->top + height;
+        rect->right
+            = static_cast<LONG>(std::min<long long>(static_cast<long long>(rect->left) + block.Width, INT32_MAX));
+        rect->bottom = static_cast<LONG>(std::min<long long>(static_cast<long long>(rect->top) + height, INT32_MAX));
         return height;
     }
 
-    int top = rect->top;
+    int top = area.top;
     bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
     if (placed)
-        top = format & DT_VCENTER ? rect->top + (rect->bottom - rect->top - height) / 2 : rect->bottom - height;
+        top = format & DT_VCENTER ? area.top + (area.bottom - area.top - height) / 2 : area.bottom - height;
     DrawTarget target = context->Target();
-    PixmanImage canvas = format & DT_NOCLIP ? target.Image() : target.Image(*rect);
+    RECT clip = format & DT_NOCLIP ? target.Clip : Intersect(target.Clip, target.ToDevice(area));
+    PixmanImage canvas = format & DT_NOCLIP ? target.Image() : target.Image(area);
     if (canvas) {
-        TextPainter painter(*context, font, target, canvas.get());
+        TextPainter painter(*context, font, target, canvas.get(), clip);
         for (std::size_t i = 0; i < block.Lines.size(); ++i) {
             const TextLine& line = block.Lines[i];
-            int y = top + static_cast<int>(i) * lineHeight;
-            painter.DrawLine(line, HorizontalStart(*rect, line.Width, format) + target.Origin.x, y + target.Origin.y);
+            long long y = top + static_cast<long long>(i) * lineHeight;
+            if (y > CoordinateLimit)
+                break;
+            painter.DrawLine(line, HorizontalStart(area, line.Width, format) + target.Origin.x,
+                static_cast<int>(y) + target.Origin.y);
         }
         painter.Finish();
     }
-    return placed ? top - rect->top + height : height;
+    return placed ? top - area.top + height : height;
 }
 
 BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics)

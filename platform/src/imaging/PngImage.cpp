@@ -2,6 +2,8 @@
 
 #include "../gdi/ImageDrawing.h"
 
+#include <atomic>
+
 namespace {
 
 bool IsEmpty(const RECT& rect)
@@ -9,7 +11,25 @@ bool IsEmpty(const RECT& rect)
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
+std::atomic<std::size_t> LiveImages = 0;
+
 } // namespace
+
+std::size_t LiveImageCount()
+{
+    return LiveImages;
+}
+
+PngImage::PngImage(DecodedImage decoded)
+    : Image(std::move(decoded))
+{
+    ++LiveImages;
+}
+
+PngImage::~PngImage()
+{
+    --LiveImages;
+}
 
 HRESULT PngImage::GetImageInfo(ImageInfo* info)
 {

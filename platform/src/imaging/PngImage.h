@@ -4,12 +4,13 @@
 #include "ComObject.h"
 #include "PngDecoder.h"
 
+// How many images are alive.
+std::size_t LiveImageCount();
+
 class PngImage final : public ComObject<IImage, IID_IImage> {
 public:
-    explicit PngImage(DecodedImage decoded)
-        : Image(std::move(decoded))
-    {
-    }
+    explicit PngImage(DecodedImage decoded);
+    ~PngImage() override;
 
     HRESULT GetImageInfo(ImageInfo* info) override;
     HRESULT Draw(HDC context, const RECT* destination, const RECT* source) override;

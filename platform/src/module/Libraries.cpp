@@ -1,4 +1,5 @@
 #include "LoadedLibrary.h"
+#include "../window/WindowClass.h"
 #include "platform/device.h"
 #include "platform/wide.h"
 
@@ -39,10 +40,16 @@ void Unload(HMODULE module)
 {
     std::optional<LoadedLibrary> loaded = Libraries().Remove(reinterpret_cast<std::uintptr_t>(module));
     RemoveResources(*loaded);
+    UnregisterClassesOf(module);
     dlclose(loaded->Handle);
 }
 
 } // namespace
+
+std::size_t LoadedLibraryCount()
+{
+    return Libraries().Count();
+}
 
 LoadedLibrary* FindLibrary(HMODULE library)
 {

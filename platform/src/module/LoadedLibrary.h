@@ -16,6 +16,9 @@ struct LoadedLibrary {
 // The loaded library a handle names, or null (with ERROR_INVALID_HANDLE).
 LoadedLibrary* FindLibrary(HMODULE library);
 
+// How many libraries are loaded.
+std::size_t LoadedLibraryCount();
+
 // Gives each declared resource of a library a handle, and takes them back.
 void AddResources(HMODULE library, LoadedLibrary& loaded);
 void RemoveResources(LoadedLibrary& loaded);

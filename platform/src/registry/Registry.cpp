@@ -1,6 +1,6 @@
+#include "platform/registry.h"
 #include "../core/HandleTable.h"
 #include "RegistryFile.h"
-#include "platform/registry.h"
 #include "platform/wide.h"
 
 #include <cstring>
@@ -75,8 +75,8 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
     return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*, HKEY* result,
-                     LPDWORD disposition)
+LONG RegCreateKeyExW(
+    HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*, HKEY* result, LPDWORD disposition)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;

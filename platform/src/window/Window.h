@@ -43,6 +43,9 @@ HWND AddWindow(std::unique_ptr<Window> window);
 // Takes the window out of the tree and the table; its handle is refused from now on.
 void RemoveWindow(HWND handle);
 
+// How many windows are alive.
+std::size_t LiveWindowCount();
+
 // The top-level windows, bottom first.
 const std::vector<HWND>& TopLevelWindows();
 

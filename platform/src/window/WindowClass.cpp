@@ -35,6 +35,16 @@ std::shared_ptr<WindowClass> FindWindowClass(LPCWSTR name, HINSTANCE instance)
     return entry == Classes().end() ? nullptr : *entry;
 }
 
+void UnregisterClassesOf(HINSTANCE instance)
+{
+    std::erase_if(Classes(), [&](const auto& entry) { return entry->Instance == instance; });
+}
+
+std::size_t WindowClassCount()
+{
+    return Classes().size();
+}
+
 ATOM RegisterClassW(const WNDCLASSW* windowClass)
 {
     if (!windowClass || !windowClass->lpszClassName || !*windowClass->lpszClassName || !windowClass->lpfnWndProc) {

@@ -40,6 +40,11 @@ HWND DeepestAt(HWND handle, POINT point)
 
 } // namespace
 
+std::size_t LiveWindowCount()
+{
+    return Windows().Count();
+}
+
 Window* LiveWindow(HWND handle)
 {
     auto* entry = Windows().Find(reinterpret_cast<std::uintptr_t>(handle));

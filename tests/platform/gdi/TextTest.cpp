@@ -361,19 +361,22 @@ TEST_F(TextTest, NegativeHeightsAreTheCharacterHeightAndPositiveOnesTheCell)
 
 TEST_F(TextTest, BoldAndItalicAreMadeWhenTheFaceHasNone)
 {
-    // This face comes in one style only.
-    auto inkOf = [&](LONG weight, BYTE italic) {
-        Use(MakeFont(u"MS Sans Serif", -20, weight, italic));
+    auto inkOf = [&](const char16_t* face, LONG weight, BYTE italic) {
+        Use(MakeFont(face, -20, weight, italic));
         PictureOf(u"IIII");
         return std::pair { Canvas.CountOf(Red), Canvas.BoundsOfOtherThan(White) };
     };
-    auto [regular, regularBounds] = inkOf(FW_NORMAL, 0);
-    auto [bold, boldBounds] = inkOf(FW_BOLD, 0);
-    auto [italic, italicBounds] = inkOf(FW_NORMAL, 1);
+    // This face comes in one style only.
+    auto [regular, regularBounds] = inkOf(u"DejaVu Math TeX Gyre", FW_NORMAL, 0);
+    auto [bold, boldBounds] = inkOf(u"DejaVu Math TeX Gyre", FW_BOLD, 0);
     EXPECT_GT(bold, regular + 10);
     EXPECT_GT(boldBounds.right, regularBounds.right);
-    EXPECT_NEAR(italic, regular, regular / 5);
-    EXPECT_NE(italicBounds.right, regularBounds.right) << "slanted";
+    // This one has a bold face and no italic one.
+    auto [upright, uprightBounds] = inkOf(u"Tahoma", FW_NORMAL, 0);
+    auto [italic, italicBounds] = inkOf(u"Tahoma", FW_NORMAL, 1);
+    EXPECT_NEAR(italic, upright, upright / 5);
+    EXPECT_GT(italicBounds.right, uprightBounds.right) << "slanted to the right";
+    EXPECT_EQ(italicBounds.bottom, uprightBounds.bottom) << "on the same baseline";
 }
 
 TEST_F(TextTest, BadArgumentsAreRefused)

@@ -4,6 +4,7 @@
 #include "platform/device.h"
 #include "platform/module.h"
 #include "platform/wide.h"
+#include "platform/window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -164,4 +165,23 @@ TEST_F(Libraries, TheLibraryExportsItsDeclarationAlone)
     }
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(symbols, (std::vector<std::string> { "PlatformLibrary" }));
+}
+
+TEST_F(Libraries, FreeingALibraryUnregistersItsWindowClasses)
+{
+    HMODULE library = LoadLibraryW(HostPath(TEST_LIBRARY).c_str());
+    ASSERT_NE(library, nullptr);
+    WNDCLASSW windowClass {};
+    windowClass.lpfnWndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    windowClass.lpszClassName = u"LibraryClass";
+    windowClass.hInstance = library;
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    windowClass.hInstance = nullptr;
+    ASSERT_NE(RegisterClassW(&windowClass), 0) << "the program's own class of that name";
+
+    // The library's procedures go with it, so its classes can make no window after it.
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_FALSE(UnregisterClassW(u"LibraryClass", library));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
+    EXPECT_TRUE(UnregisterClassW(u"LibraryClass", nullptr));
 }

@@ -8,8 +8,8 @@
 namespace {
 
 // Taller fonts than this are drawn at this size: they are taller than any screen, and
-// FreeType's sizes stay in range.
-constexpr double MaxPixelHeight = 16384;
+// one glyph's image stays within a few megabytes.
+constexpr double MaxPixelHeight = 2048;
 
 // A face's vertical extent in font units: the cell that GDI's metrics are made from.
 struct DesignMetrics {
@@ -55,6 +55,11 @@ GlyphRendering RenderingFor(BYTE quality)
     if (quality == NONANTIALIASED_QUALITY)
         return GlyphRendering::Plain;
     return GlyphRendering::Grey;
+}
+
+double PixelHeight(LONG height)
+{
+    return std::min(std::abs(static_cast<double>(height)), MaxPixelHeight);
 }
 
 // A height of 0 asks for the system font's.
@@ -105,7 +110,7 @@ Font::Font(const LOGFONTW& description)
     , Buffer(hb_buffer_create())
 {
     LONG height = RequestedHeight(description);
-    double heightPixels = std::min(std::abs(static_cast<double>(height)), MaxPixelHeight);
+    double heightPixels = PixelHeight(height);
     Em = static_cast<FT_F26Dot6>(heightPixels * 64);
     if (auto choice = Library->Match(description)) {
         if (auto face = FontFace::Open(Library->FreeType(), *choice, Wanted, Em, Rendering))
@@ -117,18 +122,17 @@ Font::Font(const LOGFONTW& description)
         Measures.Descent = Measures.Height - Measures.Ascent;
         return;
     }
-    MeasureFace();
+    MeasureFace(height);
 }
 
 // GDI's rules: a negative height is the em, a positive one the cell; the cell is the
 // face's Windows ascent and descent at that size.
-void Font::MeasureFace()
+void Font::MeasureFace(LONG height)
 {
     FT_Face face = Faces[0]->Face();
     DesignMetrics design = DesignMetricsOf(face);
-    LONG height = RequestedHeight(Wanted);
     double cell = design.Ascent + design.Descent;
-    double heightPixels = std::min(std::abs(static_cast<double>(height)), MaxPixelHeight);
+    double heightPixels = PixelHeight(height);
     if (height > 0) {
         Em = static_cast<FT_F26Dot6>(std::lround(heightPixels * 64 * design.UnitsPerEm / cell));
         Faces[0]->Resize(Em);

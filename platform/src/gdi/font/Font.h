@@ -62,8 +62,7 @@ public:
     const Glyph& GlyphOf(int face, unsigned id);
 
 private:
-    FT_F26Dot6 EmSize() const;
-    void MeasureFace();
+    void MeasureFace(LONG height);
     int FaceFor(char32_t character, int current);
     std::vector<TextItem> Itemize(const std::u16string& text);
     int OpenFace(const FaceChoice& choice);

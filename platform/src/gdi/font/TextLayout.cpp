@@ -54,18 +54,24 @@ void AddLine(Font& font, TextBlock& block, std::u16string text, int mnemonic)
 }
 
 // Greedy: each line takes as many words as fit; the blanks where it breaks are dropped.
+// A line is measured a word (with the blanks before it) at a time, so that a long line
+// costs no more than its words.
 void Wrap(Font& font, TextBlock& block, const TextLine& paragraph, int width)
 {
-    const std::u16string& text = paragraph.Text;
+    std::u16string_view text(paragraph.Text);
     std::size_t n = text.size();
     std::size_t position = 0;
     do {
         std::size_t end = std::u16string::npos;
+        std::size_t measuredTo = position;
+        long long lineWidth = 0;
         for (std::size_t e = position + 1; e <= n; ++e) {
             bool wordEnds = !IsBlank(text[e - 1]) && (e == n || IsBlank(text[e]));
             if (!wordEnds)
                 continue;
-            bool fits = font.Measure(std::u16string_view(text).substr(position, e - position)) <= width;
+            lineWidth += font.Measure(text.substr(measuredTo, e - measuredTo));
+            measuredTo = e;
+            bool fits = lineWidth <= width;
             if (end == std::u16string::npos || fits)
                 end = e;
             if (!fits)
@@ -75,8 +81,8 @@ void Wrap(Font& font, TextBlock& block, const TextLine& paragraph, int width)
             end = n; // nothing but blanks
         int mnemonic = paragraph.Mnemonic;
         bool marksHere = mnemonic >= static_cast<int>(position) && mnemonic < static_cast<int>(end);
-        AddLine(
-            font, block, text.substr(position, end - position), marksHere ? mnemonic - static_cast<int>(position) : -1);
+        AddLine(font, block, std::u16string(text.substr(position, end - position)),
+            marksHere ? mnemonic - static_cast<int>(position) : -1);
         position = end;
         while (position < n && IsBlank(text[position]))
             ++position;

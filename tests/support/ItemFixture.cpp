@@ -1,0 +1,189 @@
+#include "ItemFixture.h"
+
+#include "platform/device.h"
+#include "platform/sync.h"
+#include "platform/wide.h"
+#include "platform/window.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr const char16_t* HostClass = u"TestTodayHost";
+ItemFixture* Current = nullptr;
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+} // namespace
+
+void Testing::PrintTo(const LiveObjects& objects, std::ostream* out)
+{
+    *out << "{ windows " << objects.Windows << ", classes " << objects.WindowClasses << ", GDI objects "
+         << objects.GdiObjects << ", contexts " << objects.DeviceContexts << ", images " << objects.Images
+         << ", libraries " << objects.Libraries << " }";
+}
+
+void ItemFixture::SetUp()
+{
+    DeviceRootFixture::SetUp();
+    Current = this;
+    SetDpi(96);
+    // A press becomes a tap-and-hold quickly, so that presses don't hold the tests up.
+    Device::SetGestureSettings({ std::chrono::milliseconds(20), 5 });
+    Device::PinClock(MakeTime(2010, 3, 5, 12, 34));
+    SetRegistryText(
+        u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", std::u16string(InstallFolder) + u"Ovalmere.dll");
+    ShellReady = CreateEventW(nullptr, TRUE, TRUE, u"SYSTEM/ShellAPIReady");
+
+    HostBrush = CreateSolidBrush(HostColor);
+    WatermarkBrush = CreateSolidBrush(WatermarkColor);
+    WNDCLASSW hostClass {};
+    hostClass.lpfnWndProc = &ItemFixture::HostProcedure;
+    hostClass.hbrBackground = HostBrush;
+    hostClass.lpszClassName = HostClass;
+    ASSERT_NE(RegisterClassW(&hostClass), 0);
+    Host = CreateWindowExW(
+        0, HostClass, u"Today", WS_VISIBLE, 0, 0, ScreenWidth, ScreenHeight, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(Host, nullptr);
+    Pump();
+}
+
+void ItemFixture::TearDown()
+{
+    Device::ReleaseStylus(0, 0);
+    Pump();
+    if (Library)
+        Unload();
+    DestroyWindow(Host);
+    EXPECT_TRUE(UnregisterClassW(HostClass, nullptr));
+    DeleteObject(HostBrush);
+    DeleteObject(WatermarkBrush);
+    CloseHandle(ShellReady);
+    Device::SetGestureSettings({});
+    Current = nullptr;
+    DeviceRootFixture::TearDown();
+}
+
+void ItemFixture::SetDpi(int dpi)
+{
+    Device::SetScreen({ ScreenWidth, ScreenHeight, dpi, dpi });
+    // A new screen starts black; the host paints itself on it again.
+    if (Host) {
+        InvalidateRect(Host, nullptr, TRUE);
+        Pump();
+    }
+}
+
+void ItemFixture::WriteSettings(const std::vector<std::string>& lines)
+{
+    WriteDeviceFile(std::u16string(InstallFolder) + u"Ovalmere.txt", "[Main]\r\n" + Lines(lines));
+}
+
+void ItemFixture::WriteSkin(std::u16string_view name, const std::map<std::string, std::string>& pngFiles,
+    const std::vector<std::string>& skinLines)
+{
+    std::u16string folder = std::u16string(InstallFolder) + u"Skins\\" + std::u16string(name) + u"\\";
+    for (const auto& [file, bytes] : pngFiles)
+        WriteDeviceFile(folder + Utf8ToWide(file), bytes);
+    WriteDeviceFile(folder + u"skin.txt", "[Main]\r\n" + Lines(skinLines));
+}
+
+std::string ItemFixture::HostPathText(std::u16string_view devicePath) const
+{
+    return Device::HostPath(devicePath).string();
+}
+
+void ItemFixture::WriteLaunchScript(std::u16string_view devicePath)
+{
+    WriteDeviceFile(devicePath, "#!/bin/sh\necho \"${0##*/} $#\" >> '" + (Root / "launches.log").string() + "'\n");
+    std::filesystem::permissions(Device::HostPath(devicePath), std::filesystem::perms::owner_all);
+}
+
+std::vector<std::string> ItemFixture::Launches(std::size_t expected)
+{
+    std::vector<std::string> lines;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        lines.clear();
+        std::ifstream log(Root / "launches.log");
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        if (lines.size() >= expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lines;
+}
+
+void ItemFixture::Load()
+{
+    Library = LoadLibraryW(Utf8ToWide(OVALMERE_LIBRARY).c_str());
+    ASSERT_NE(Library, nullptr) << GetLastError();
+}
+
+void ItemFixture::Unload()
+{
+    EXPECT_TRUE(FreeLibrary(Library));
+    Library = nullptr;
+    Item = nullptr;
+}
+
+HWND ItemFixture::Initialize()
+{
+    using InitializeEntry = HWND (*)(TODAYLISTITEM*, HWND);
+    auto entry = reinterpret_cast<InitializeEntry>(GetProcAddressW(Library, MAKEINTRESOURCE(240)));
+    EXPECT_NE(entry, nullptr);
+    if (!entry)
+        return nullptr;
+    TODAYLISTITEM record {};
+    Item = entry(&record, Host);
+    if (Item) {
+        MoveWindow(Item, 0, 0, ScreenWidth, ReportedHeight(), TRUE);
+        Pump();
+    }
+    return Item;
+}
+
+LRESULT ItemFixture::QueryRefresh(TODAYLISTITEM& record)
+{
+    return SendMessageW(Item, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&record), 0);
+}
+
+LONG ItemFixture::ReportedHeightOf(HWND window)
+{
+    TODAYLISTITEM record {};
+    SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&record), 0);
+    return static_cast<LONG>(record.cyp);
+}
+
+void ItemFixture::Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+Pixel ItemFixture::ScreenPixel(int x, int y) const
+{
+    return Device::ScreenPixels()[y * ScreenWidth + x];
+}
+
+LRESULT ItemFixture::HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == TODAYM_DRAWWATERMARK && Current) {
+        auto* watermark = reinterpret_cast<TODAYDRAWWATERMARKINFO*>(lParam);
+        ++Current->WatermarkRequests;
+        Current->LastWatermark = *watermark;
+        FillRect(watermark->hdc, &watermark->rc, Current->WatermarkBrush);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
