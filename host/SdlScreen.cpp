@@ -59,6 +59,9 @@ std::variant<std::unique_ptr<SdlScreen>, std::string> SdlScreen::Open(std::optio
         return SdlFailure("cannot open a window on the display");
     SDL_SetWindowMinimumSize(screen->Window.get(), size.Width, size.Height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's own pixels, not a GL texture behind them: a still screen then costs no
+    // GL threads and no work.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     screen->Renderer.reset(SDL_CreateRenderer(screen->Window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!screen->Renderer)
         return SdlFailure("cannot draw in the window");

@@ -34,7 +34,7 @@ template <std::size_t N> void CopyName(WCHAR (&field)[N], const std::u16string& 
 
 } // namespace
 
-LoadedLibrary::~LoadedLibrary()
+ItemLibrary::~ItemLibrary()
 {
     FreeLibrary(Module);
 }
@@ -46,7 +46,7 @@ std::variant<std::unique_ptr<TodayItem>, std::string> TodayItem::Load(
     HMODULE module = LoadLibraryW(path.c_str());
     if (!module)
         return "cannot load " + where + ": " + LoadFailure(GetLastError());
-    auto library = std::make_unique<LoadedLibrary>(module);
+    auto library = std::make_unique<ItemLibrary>(module);
     auto entry = reinterpret_cast<ItemEntry>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
     if (!entry)
         return where + " has no item entry (ordinal 240)";

@@ -9,15 +9,15 @@
 #include <variant>
 
 // Owns one LoadLibrary: the destructor frees it, which detaches and unloads the library.
-class LoadedLibrary {
+class ItemLibrary {
 public:
-    explicit LoadedLibrary(HMODULE module)
+    explicit ItemLibrary(HMODULE module)
         : Module(module)
     {
     }
-    ~LoadedLibrary();
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+    ~ItemLibrary();
+    ItemLibrary(const ItemLibrary&) = delete;
+    ItemLibrary& operator=(const ItemLibrary&) = delete;
 
     HMODULE Handle() const { return Module; }
 
@@ -45,13 +45,13 @@ public:
     const std::u16string& Name() const { return ItemName; }
 
 private:
-    TodayItem(std::u16string name, std::unique_ptr<LoadedLibrary> library)
+    TodayItem(std::u16string name, std::unique_ptr<ItemLibrary> library)
         : ItemName(std::move(name))
         , Library(std::move(library))
     {
     }
 
     std::u16string ItemName;
-    std::unique_ptr<LoadedLibrary> Library;
+    std::unique_ptr<ItemLibrary> Library;
     TODAYLISTITEM Record {};
 };

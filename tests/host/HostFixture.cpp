@@ -49,6 +49,20 @@ void HostFixture::WriteLoggingProgram(const std::u16string& devicePath, const st
     std::filesystem::permissions(Device::HostPath(devicePath), std::filesystem::perms::owner_all);
 }
 
+void HostFixture::SetSettings(const std::u16string& devicePath, const std::map<std::string, std::string>& values)
+{
+    std::filesystem::path file = Device::HostPath(devicePath);
+    std::string text = ReadWholeFile(file);
+    for (const auto& [key, value] : values) {
+        std::string line = "\r\n" + key + "=";
+        std::size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << key;
+        std::size_t end = text.find("\r\n", at + line.size());
+        text.replace(at, end - at, line + value);
+    }
+    std::ofstream(file, std::ios::binary) << text;
+}
+
 ProcessResult HostFixture::Today(std::vector<std::string> arguments)
 {
     arguments.push_back("--root");

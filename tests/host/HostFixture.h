@@ -28,6 +28,10 @@ protected:
     // the scratch folder and exits at once.
     void WriteLoggingProgram(const std::u16string& devicePath, const std::string& log);
 
+    // Sets keys in an installed settings file with CR LF line ends, each "Key=..." line
+    // replaced whole.
+    void SetSettings(const std::u16string& devicePath, const std::map<std::string, std::string>& values);
+
     // `today` with the arguments and --root of this device.
     ProcessResult Today(std::vector<std::string> arguments);
 

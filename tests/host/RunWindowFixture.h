@@ -1,0 +1,48 @@
+// A private X server for each test, and `today run` started on it.
+#pragma once
+
+#include "HostFixture.h"
+#include "XDisplay.h"
+
+class RunWindowFixture : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        Display = XDisplay::Start(Scratch);
+        if (!Display)
+            GTEST_SKIP() << "Xvfb could not be started";
+    }
+
+    void TearDown() override
+    {
+        Display.reset();
+        HostFixture::TearDown();
+    }
+
+    std::unique_ptr<ChildProcess> StartToday(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "run");
+        arguments.insert(arguments.end(), { "--root", Root.string() });
+        return std::make_unique<ChildProcess>(TODAY_COMMAND, arguments,
+            std::vector<std::string> {
+                Display->Variable(), "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_DISPLAY_SUPPRESSIONS },
+            ScratchFile("run.log"));
+    }
+
+    // The window shows picture, each of its pixels zoom × zoom window pixels.
+    static bool Shows(const PngPicture& window, const PngPicture& picture, int zoom)
+    {
+        if (window.Width != picture.Width * zoom || window.Height != picture.Height * zoom)
+            return false;
+        for (int y = 0; y < window.Height; ++y) {
+            for (int x = 0; x < window.Width; ++x) {
+                if (PixelAt(window, x, y) != PixelAt(picture, x / zoom, y / zoom))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<XDisplay> Display;
+};
