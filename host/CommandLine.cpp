@@ -40,7 +40,10 @@ CommandLineError Error(std::string message)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
 }
 
 std::optional<int> WholeNumber(std::string_view text)
