@@ -23,7 +23,9 @@ const char* const TodayUsage
       "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
       "  --press X,Y       snapshot: hold the stylus there while rendering\n"
       "  --name NAME       install: the item's name (default the library's file name)\n"
-      "  --help, --version\n";
+      "  --help, --version\n"
+      "\n"
+      "exit status: 0 done, 1 failed, 2 a bad command line, 3 run found no display\n";
 
 namespace {
 

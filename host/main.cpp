@@ -17,6 +17,7 @@ namespace {
 
 constexpr int Failed = 1;
 constexpr int BadUsage = 2;
+constexpr int NoDisplay = 3;
 
 int Fail(const std::string& message, int code)
 {
@@ -49,7 +50,7 @@ int Run(const TodayOptions& options)
         Device::StartClockAt(*options.Time);
     auto opened = SdlScreen::Open(options.Zoom);
     if (auto* reason = std::get_if<std::string>(&opened))
-        return Fail(*reason + "; `today snapshot FILE` renders the screen without one", Failed);
+        return Fail(*reason + "; `today snapshot FILE` renders the screen without one", NoDisplay);
     auto& window = std::get<std::unique_ptr<SdlScreen>>(opened);
     int exitCode = 0;
     auto screen = StartScreen(options, exitCode);

@@ -79,7 +79,7 @@ TEST_F(CommandLineTest, RunWithoutADisplaySaysSoInOneLineAndPointsToSnapshot)
 {
     ProcessResult run = RunProgram(TODAY_COMMAND, { "run", "--root", Root.string() }, Scratch,
         { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11" });
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
     EXPECT_NE(run.Err.find("no display"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("today snapshot"), std::string::npos) << run.Err;
