@@ -108,6 +108,6 @@ std::variant<std::unique_ptr<Background>, std::string> Background::Make(
 
 void Background::Paint(HDC context, const RECT& rect, POINT origin) const
 {
-    BitBlt(context, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, Canvas.Context(),
+    BitBlt(context, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, Picture.Context(),
         origin.x + rect.left, origin.y + rect.top, SRCCOPY);
 }

@@ -1,7 +1,7 @@
 // The Today screen's own background: a wallpaper scaled to the screen, or a plain gradient.
 #pragma once
 
-#include "MemoryCanvas.h"
+#include "GdiPicture.h"
 
 #include "platform/types.h"
 
@@ -31,10 +31,10 @@ public:
 private:
     Background(int width, int height, std::vector<std::uint32_t> pixels)
         : ScreenPixels(std::move(pixels))
-        , Canvas(width, height, ScreenPixels)
+        , Picture(width, height, ScreenPixels)
     {
     }
 
     std::vector<std::uint32_t> ScreenPixels;
-    MemoryCanvas Canvas;
+    GdiPicture Picture;
 };

@@ -28,7 +28,9 @@ std::variant<PngPicture, std::string> ReadPng(const std::filesystem::path& path)
     if (static_cast<std::uint64_t>(png.Image.width) * png.Image.height > LargestPngPixels)
         return "the picture is too large (" + std::to_string(png.Image.width) + "x" + std::to_string(png.Image.height)
             + ")";
-    png.Image.format = PNG_FORMAT_BGRA; // in memory, each pixel is the 32-bit 0xAARRGGBB
+    // NOTE: Blue, green, red, alpha in memory is the 32-bit 0xAARRGGBB on a little-endian
+    // machine, which every machine this runs on is.
+    png.Image.format = PNG_FORMAT_BGRA;
     PngPicture picture;
     picture.Width = static_cast<int>(png.Image.width);
     picture.Height = static_cast<int>(png.Image.height);

@@ -4,6 +4,11 @@
 #include "ScreenBackend.h"
 #include "TodayScreen.h"
 
+#include "platform/types.h"
+
+#include <optional>
+#include <vector>
+
 // Dispatches every message that is ready, paints included, without waiting. Answers
 // whether one of them was a timer's.
 bool DispatchReadyMessages();

@@ -25,22 +25,30 @@ int Fail(const std::string& message, int code)
     return code;
 }
 
-// The screen with its background and items, or nothing once the reason was told.
-std::unique_ptr<TodayScreen> StartScreen(const TodayOptions& options, int& exitCode)
+std::unique_ptr<Background> MakeBackground(const TodayOptions& options, int& exitCode)
 {
     auto background = Background::Make(options.Screen.Width, options.Screen.Height, options.Wallpaper);
     if (auto* reason = std::get_if<std::string>(&background)) {
         exitCode = Fail(*reason, BadUsage);
         return nullptr;
     }
-    auto started = TodayScreen::Start(std::move(std::get<std::unique_ptr<Background>>(background)));
+    return std::move(std::get<std::unique_ptr<Background>>(background));
+}
+
+// The screen with its items, or nothing once the reason was told.
+std::unique_ptr<TodayScreen> StartScreen(std::unique_ptr<Background> background, int& exitCode)
+{
+    auto started = TodayScreen::Start(std::move(background));
     if (auto* reason = std::get_if<std::string>(&started)) {
         exitCode = Fail(*reason, Failed);
         return nullptr;
     }
     auto screen = std::move(std::get<std::unique_ptr<TodayScreen>>(started));
-    for (const std::string& problem : screen->LoadItems())
+    std::vector<std::string> problems = screen->LoadItems();
+    for (const std::string& problem : problems)
         Fail(problem, 0);
+    if (problems.empty() && screen->Items().empty())
+        Fail("the device at " + Device::Root().string() + " lists no items; `today install LIB` installs one", 0);
     return screen;
 }
 
@@ -48,12 +56,15 @@ int Run(const TodayOptions& options)
 {
     if (options.Time)
         Device::StartClockAt(*options.Time);
+    int exitCode = 0;
+    auto background = MakeBackground(options, exitCode);
+    if (!background)
+        return exitCode;
     auto opened = SdlScreen::Open(options.Zoom);
     if (auto* reason = std::get_if<std::string>(&opened))
         return Fail(*reason + "; `today snapshot FILE` renders the screen without one", NoDisplay);
     auto& window = std::get<std::unique_ptr<SdlScreen>>(opened);
-    int exitCode = 0;
-    auto screen = StartScreen(options, exitCode);
+    auto screen = StartScreen(std::move(background), exitCode);
     if (!screen)
         return exitCode;
     RunScreen(*screen, *window);
@@ -65,7 +76,10 @@ int Snapshot(const TodayOptions& options)
     if (options.Time)
         Device::PinClock(*options.Time);
     int exitCode = 0;
-    auto screen = StartScreen(options, exitCode);
+    auto background = MakeBackground(options, exitCode);
+    if (!background)
+        return exitCode;
+    auto screen = StartScreen(std::move(background), exitCode);
     if (!screen)
         return exitCode;
     PngScreen file(options.Output);

@@ -30,7 +30,8 @@ TEST_F(SnapshotTest, AnEmptyDeviceShowsTheBackgroundAtTheScreensSize)
     std::vector<std::uint32_t> background = BackgroundPixels(200, 150);
     for (std::size_t i = 0; i < background.size(); ++i)
         ASSERT_EQ(picture.Pixels[i] & 0xFFFFFF, background[i]) << i;
-    EXPECT_EQ(Last.Err, "");
+    EXPECT_EQ(
+        Last.Err, "today: the device at " + Root.string() + " lists no items; `today install LIB` installs one\n");
 }
 
 TEST_F(SnapshotTest, TheFirstTimerTickPassesBeforeTheScreenIsTaken)

@@ -1,8 +1,8 @@
-#include "MemoryCanvas.h"
+#include "GdiPicture.h"
 
 #include "platform/gdi.h"
 
-MemoryCanvas::MemoryCanvas(int width, int height, const std::vector<std::uint32_t>& pixels)
+GdiPicture::GdiPicture(int width, int height, const std::vector<std::uint32_t>& pixels)
 {
     Memory = CreateCompatibleDC(nullptr);
     Bitmap = CreateCompatibleBitmap(Memory, width, height);
@@ -19,7 +19,7 @@ MemoryCanvas::MemoryCanvas(int width, int height, const std::vector<std::uint32_
     }
 }
 
-MemoryCanvas::~MemoryCanvas()
+GdiPicture::~GdiPicture()
 {
     if (Previous)
         SelectObject(Memory, Previous);

@@ -1,4 +1,4 @@
-// A picture held by GDI: a memory context with its own bitmap selected, for blits.
+// A picture held by GDI: a memory context with its own bitmap selected, to blit from.
 #pragma once
 
 #include "platform/types.h"
@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-class MemoryCanvas {
+class GdiPicture {
 public:
     // A width × height canvas holding the pixels (0x00RRGGBB, row by row); a canvas whose
     // context is null when GDI could not make one.
-    MemoryCanvas(int width, int height, const std::vector<std::uint32_t>& pixels);
-    ~MemoryCanvas();
-    MemoryCanvas(const MemoryCanvas&) = delete;
-    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+    GdiPicture(int width, int height, const std::vector<std::uint32_t>& pixels);
+    ~GdiPicture();
+    GdiPicture(const GdiPicture&) = delete;
+    GdiPicture& operator=(const GdiPicture&) = delete;
 
     HDC Context() const { return Memory; }
 
