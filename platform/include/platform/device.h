@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 namespace Device {
 
 // The folder that holds the device's file system: the root set last, else
@@ -99,3 +101,5 @@ void SetInputWaiter(InputWaiter waiter);
 std::uint64_t IdleWaits();
 
 } // namespace Device
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD FILE_SHARE_READ = 0x00000001;
@@ -36,3 +38,5 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, void* overl
 
 // Writes count bytes at the file position. FALSE for a handle not opened for writing.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, void* overlapped);
+
+#pragma GCC visibility pop

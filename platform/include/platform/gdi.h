@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 // Every context draws on 32-bit pixels. Coordinates are logical: (0, 0) is the context's
 // origin (a window's client corner, a bitmap's top left). Rectangles exclude their right
 // and bottom edges.
@@ -291,3 +293,5 @@ BOOL GetTextMetricsW(HDC context, TEXTMETRICW* metrics);
 // The width of count characters of text in the selected font on one line (no prefixes,
 // no line breaks), and the font's cell height. FALSE for a bad context or a count below 0.
 BOOL GetTextExtentPoint32W(HDC context, LPCWSTR text, int count, SIZE* size);
+
+#pragma GCC visibility pop

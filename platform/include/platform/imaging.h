@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 struct GUID {
     DWORD Data1;
     WORD Data2;
@@ -131,3 +133,5 @@ void CoUninitialize();
 // an interface the class lacks, E_POINTER for a null object. The one class is
 // CLSID_ImagingFactory (IID_IImagingFactory, IID_IUnknown), an in-process server.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, LPVOID* object);
+
+#pragma GCC visibility pop

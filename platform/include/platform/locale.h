@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 
@@ -37,3 +39,5 @@ constexpr LCTYPE LOCALE_SABBREVMONTHNAME12 = 79;
 // for an unknown locale or item (ERROR_INVALID_PARAMETER), a locale that can't be had,
 // or a buffer too small for the text and its zero (ERROR_INSUFFICIENT_BUFFER).
 int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size);
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#pragma GCC visibility push(default)
+
 // The reasons the library entry is called for.
 constexpr DWORD DLL_PROCESS_DETACH = 0;
 constexpr DWORD DLL_PROCESS_ATTACH = 1;
@@ -137,3 +139,5 @@ constexpr DWORD LibraryItemCount(std::nullptr_t)
 {
     return 0;
 }
+
+#pragma GCC visibility pop

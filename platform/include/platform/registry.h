@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 // The predefined roots. Any other key is a handle from RegOpenKeyExW or RegCreateKeyExW.
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000)))
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001)))
@@ -64,3 +66,5 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
 
 // Removes a key and everything below it.
 LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey);
+
+#pragma GCC visibility pop

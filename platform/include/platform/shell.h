@@ -5,6 +5,8 @@
 #include "platform/types.h"
 #include "platform/window.h" // SW_SHOW and the other nShow values
 
+#pragma GCC visibility push(default)
+
 constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
 constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
 
@@ -60,3 +62,5 @@ DWORD SHRecognizeGesture(SHRGINFO* info);
 
 // There are no common controls to set up; nothing to do.
 void InitCommonControls();
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
@@ -39,3 +41,5 @@ BOOL ResetEvent(HANDLE event);
 // INFINITE wait on an event that is not set, which could never end, fails at once.
 // WAIT_FAILED for that, and for a handle that is not an open event (ERROR_INVALID_HANDLE).
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#pragma GCC visibility push(default)
+
 namespace Testing {
 
 // While set, GetLocaleInfoW fails every call as if the locale could not be had.
@@ -25,3 +27,5 @@ struct LiveObjects {
 LiveObjects CountLiveObjects();
 
 } // namespace Testing
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#pragma GCC visibility push(default)
+
 constexpr int MAX_ITEMNAME = 32;
 
 // What the Today screen keeps about one item. It passes the record to the item's
@@ -49,3 +51,5 @@ constexpr UINT TODAYM_DRAWWATERMARK = WM_USER + 101; // 0x465
 
 static_assert(WM_TODAYCUSTOM_CLEARCACHE == 0x4F2 && WM_TODAYCUSTOM_USERNAVIGATION == 0x4F6);
 static_assert(TODAYM_DRAWWATERMARK == 0x465);
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 // Text on the device is UTF-16; TEXT("...") makes a UTF-16 literal.
 using WCHAR = char16_t;
 #define TEXT(s) u##s
@@ -153,3 +155,5 @@ void SetLastError(DWORD error);
 // Closes a handle of a kernel object (a file, an event). FALSE for a handle that is not
 // open; the object itself lives on while other handles name it.
 BOOL CloseHandle(HANDLE handle);
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 // These overload the C library's wchar_t functions for the device's 16-bit WCHAR; they
 // behave as the device's run-time does and never read past a terminating zero.
 
@@ -53,3 +55,5 @@ std::size_t mbstowcs(WCHAR* dst, const char* src, std::size_t count);
 // becomes U+FFFD in UTF-8.
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
+
+#pragma GCC visibility pop

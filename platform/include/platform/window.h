@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+#pragma GCC visibility push(default)
+
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages.
@@ -270,3 +272,5 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 
 // SM_CXSCREEN and SM_CYSCREEN: the screen's width and height (device.h); 0 for any other.
 int GetSystemMetrics(int index);
+
+#pragma GCC visibility pop

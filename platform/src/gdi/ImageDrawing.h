@@ -1,6 +1,8 @@
 // Drawing decoded images into a device context, for the imaging service.
 #pragma once
 
+#include "../core/TestedInternals.h"
+
 #include "platform/types.h"
 
 #include <cstdint>
@@ -16,4 +18,4 @@ struct PixelImage {
 // blended over what is there by its alpha, within the context's clip. At its own size
 // the pixels land exactly as they are (an opaque pixel is copied unchanged). FALSE for a
 // handle that is not a device context.
-BOOL DrawPixelImage(HDC context, const RECT& destination, const PixelImage& image);
+PLATFORM_TESTED BOOL DrawPixelImage(HDC context, const RECT& destination, const PixelImage& image);

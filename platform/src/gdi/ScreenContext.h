@@ -1,10 +1,12 @@
 // Device contexts on the screen, for the window system's BeginPaint and GetDC.
 #pragma once
 
+#include "../core/TestedInternals.h"
+
 #include "platform/types.h"
 
 // A device context that draws on the screen with its origin at origin (screen
 // coordinates) and every drawing clipped to clip (screen coordinates). The caller owns it
 // and frees it with CloseScreenContext. Null when memory runs out.
-HDC OpenScreenContext(POINT origin, const RECT& clip);
-void CloseScreenContext(HDC context);
+PLATFORM_TESTED HDC OpenScreenContext(POINT origin, const RECT& clip);
+PLATFORM_TESTED void CloseScreenContext(HDC context);

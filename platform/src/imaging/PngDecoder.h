@@ -1,6 +1,8 @@
 // Decoding PNG data into premultiplied pixels, within a fixed bound.
 #pragma once
 
+#include "../core/TestedInternals.h"
+
 #include "platform/imaging.h"
 
 #include <cstddef>
@@ -14,7 +16,7 @@ constexpr std::uint64_t MaxImagePixels = 16 * 1024 * 1024;
 
 // Where the PNG bytes come from. Read puts up to count bytes into buffer and answers how
 // many it put; fewer than count means the data ended (or could not be read).
-class PngSource {
+class PLATFORM_TESTED PngSource {
 public:
     virtual std::size_t Read(std::uint8_t* buffer, std::size_t count) = 0;
 
@@ -36,4 +38,4 @@ struct DecodedImage {
 // S_OK with image filled; E_FAIL for data that is not a PNG, ends early, fails a check
 // (a CRC, the compressed stream) or declares a size past the bound, which is refused
 // before the pixels are allocated; E_OUTOFMEMORY when the pixels can't be allocated.
-HRESULT DecodePng(PngSource& source, DecodedImage& image);
+PLATFORM_TESTED HRESULT DecodePng(PngSource& source, DecodedImage& image);

@@ -1,6 +1,8 @@
 // The machine's fonts: FreeType, and fontconfig with the platform's own font folders.
 #pragma once
 
+#include "../../core/TestedInternals.h"
+
 #include "Fontconfig.h"
 #include "FreeType.h"
 #include "platform/gdi.h"
@@ -15,7 +17,7 @@ struct FaceChoice {
     int Index = 0;
 };
 
-class FontLibrary {
+class PLATFORM_TESTED FontLibrary {
 public:
     // Shared by every font that is open, so that it outlives them all.
     static std::shared_ptr<FontLibrary> The();
