@@ -2,8 +2,8 @@
 #include "frame/ImagingContext.h"
 #include "platform/gdi.h"
 #include "settings/ClockSettings.h"
-#include "support/DeviceRootFixture.h"
 #include "support/PngFile.h"
+#include "support/SkinFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -17,23 +17,8 @@ constexpr std::uint32_t DigitWidth(int digit)
     return 5 + digit;
 }
 
-class SkinTest : public DeviceRootFixture {
+class SkinTest : public SkinFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceRootFixture::SetUp();
-        Settings = ClockSettings {};
-        Imaging.Start();
-    }
-
-    void TearDown() override
-    {
-        ReleaseImages(Images);
-        Imaging.End();
-        Settings = ClockSettings {};
-        DeviceRootFixture::TearDown();
-    }
-
     void WriteImage(const std::u16string& path, std::uint32_t width)
     {
         WriteDeviceFile(path, EncodePng(RgbaPicture(width, 3, std::vector<std::uint32_t>(width * 3, 0xFF204060))));
@@ -71,8 +56,6 @@ protected:
         EXPECT_EQ(Settings.OffsetX2, x2);
         EXPECT_EQ(Settings.OffsetY, y);
     }
-
-    ImageSet Images;
 };
 
 TEST_F(SkinTest, LoadsTheDefaultSkinThroughItsDoubledBackslash)

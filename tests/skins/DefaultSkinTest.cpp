@@ -3,7 +3,7 @@
 #include "platform/device.h"
 #include "settings/ClockSettings.h"
 #include "settings/Skin.h"
-#include "support/DeviceRootFixture.h"
+#include "support/SkinFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -108,23 +108,8 @@ private:
     GdiCanvas OverWhite;
 };
 
-class DefaultSkinTest : public DeviceRootFixture {
+class DefaultSkinTest : public SkinFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceRootFixture::SetUp();
-        Settings = ClockSettings {};
-        Imaging.Start();
-    }
-
-    void TearDown() override
-    {
-        ReleaseImages(Images);
-        Imaging.End();
-        Settings = ClockSettings {};
-        DeviceRootFixture::TearDown();
-    }
-
     // Copies the built set into the device and loads it as the item does, over offsets
     // that no skin file of ours gives, so that each one read shows.
     void Load(const BuiltSkin& skin)
@@ -142,8 +127,6 @@ protected:
     }
 
     Size DigitSize() const { return SizeOf(Images.DigitImages[0]); }
-
-    ImageSet Images;
 };
 
 TEST_F(DefaultSkinTest, LoadsIntoEverySlotWithTheOffsetsOfItsFile)

@@ -1,0 +1,27 @@
+// A device root with the imaging service started and fresh settings, for loading skins.
+#pragma once
+
+#include "frame/ImagingContext.h"
+#include "settings/ClockSettings.h"
+#include "settings/Skin.h"
+#include "support/DeviceRootFixture.h"
+
+class SkinFixture : public DeviceRootFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceRootFixture::SetUp();
+        Settings = ClockSettings {};
+        Imaging.Start();
+    }
+
+    void TearDown() override
+    {
+        ReleaseImages(Images);
+        Imaging.End();
+        Settings = ClockSettings {};
+        DeviceRootFixture::TearDown();
+    }
+
+    ImageSet Images;
+};
