@@ -53,6 +53,19 @@ TEST_F(ShowCommand, PrintsEveryValueThatACrLfSettingsFileSets)
     EXPECT_EQ(run.Out, ReadFile(GOLDEN_DIR "/crlf-show.txt"));
 }
 
+TEST_F(ShowCommand, TheSkinFileSetsTheDigitOffsets)
+{
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", u"\\Program Files\\Ovalmere\\Ovalmere.so");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.txt", "[Main]\r\nSkin=Blue\r\n");
+    WriteDeviceFile(
+        u"\\Program Files\\Ovalmere\\Skins\\Blue\\skin.txt", "[Main]\r\nOffsetX1=4\r\nOffsetX2=-3\r\nOffsetY=12\r\n");
+    CommandRun run = RunOvalmere("show " + RootOption(), Root);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("SkinPath=\\\\Program Files\\\\Ovalmere\\\\Skins\\\\Blue\nColor="), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("OffsetX1=4\nOffsetX2=-3\nOffsetY=12\n"), std::string::npos) << run.Out;
+}
+
 TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
 {
     CommandRun run = RunOvalmere("show " + RootOption() + " --time '2026-12-22 09:30:15'", Root);
@@ -67,8 +80,8 @@ TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
 
 TEST_F(ShowCommand, BadOptionsGiveOneLineAndExitCode2)
 {
-    for (const char* arguments : { "show --bogus", "show --time", "show --time '2010-02-30 10:00'", "", "show show",
-                                   "list" }) {
+    for (const char* arguments :
+        { "show --bogus", "show --time", "show --time '2010-02-30 10:00'", "", "show show", "list" }) {
         CommandRun run = RunOvalmere(arguments, Root);
         EXPECT_EQ(run.ExitCode, 2) << arguments;
         EXPECT_EQ(run.Out, "") << arguments;

@@ -2,7 +2,9 @@
 
 #include "EscapedText.h"
 #include "face/DateText.h"
+#include "frame/ImagingContext.h"
 #include "settings/ClockSettings.h"
+#include "settings/Skin.h"
 
 #include "platform/time.h"
 
@@ -35,6 +37,14 @@ void ShowSettings(std::ostream& out)
     LONG topOffset = 0;
     LONG bottomOffset = 0;
     LoadSettings(topOffset, bottomOffset);
+    // The skin file sets the digit offsets; its images are loaded as the item loads them.
+    Imaging.Start();
+    {
+        ImageSet images;
+        LoadSkin(images);
+        ReleaseImages(images);
+    }
+    Imaging.End();
     FillNameTables();
     SYSTEMTIME now {};
     GetLocalTime(&now);

@@ -5,6 +5,6 @@
 
 #include <ostream>
 
-// Loads the settings as the item does and prints one Name=value line per setting, then
+// Loads the settings and the skin as the item does and prints one Name=value line per setting, then
 // the date text composed for the local time.
 void ShowSettings(std::ostream& out);
