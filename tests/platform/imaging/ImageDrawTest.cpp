@@ -1,6 +1,6 @@
 #include "../gdi/GdiCanvas.h"
+#include "FactoryFixture.h"
 #include "platform/imaging.h"
-#include "support/DeviceRootFixture.h"
 #include "support/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,11 @@ COLORREF PatternColor(int x, int y)
     return RGB(x * 36, y * 50, x * y * 9);
 }
 
-class ImageDrawTest : public DeviceRootFixture {
+class ImageDrawTest : public FactoryFixture {
 protected:
     void SetUp() override
     {
-        DeviceRootFixture::SetUp();
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
-                      reinterpret_cast<void**>(&Factory)),
-            S_OK);
+        FactoryFixture::SetUp();
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
@@ -40,9 +36,7 @@ protected:
     {
         if (Image)
             Image->Release();
-        Factory->Release();
-        CoUninitialize();
-        DeviceRootFixture::TearDown();
+        FactoryFixture::TearDown();
     }
 
     IImage* Load(const PngPicture& picture)
@@ -53,7 +47,6 @@ protected:
         return image;
     }
 
-    IImagingFactory* Factory = nullptr;
     IImage* Image = nullptr;
 };
 

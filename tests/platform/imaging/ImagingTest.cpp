@@ -1,6 +1,6 @@
 #include "platform/imaging.h"
+#include "FactoryFixture.h"
 #include "platform/wide.h"
-#include "support/DeviceRootFixture.h"
 #include "support/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -30,32 +30,13 @@ TEST(Com, EntersAndLeavesPerThreadAndCountsTheCalls)
     CoUninitialize();
 }
 
-class ImagingTest : public DeviceRootFixture {
+class ImagingTest : public FactoryFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceRootFixture::SetUp();
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory,
-                      reinterpret_cast<void**>(&Factory)),
-            S_OK);
-    }
-
-    void TearDown() override
-    {
-        if (Factory)
-            Factory->Release();
-        CoUninitialize();
-        DeviceRootFixture::TearDown();
-    }
-
     HRESULT Load(const WCHAR* path, IImage*& image)
     {
         image = reinterpret_cast<IImage*>(&image);
         return Factory->CreateImageFromFile(path, &image);
     }
-
-    IImagingFactory* Factory = nullptr;
 };
 
 TEST_F(ImagingTest, CreatesOnlyTheFactoryAndOnlyItsInterfaces)
