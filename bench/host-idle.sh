@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$today" install "$build/frame/Ovalmere.so" --root "$scratch/device" >/dev/null
+"$today" install "$build/Ovalmere.so" --root "$scratch/device" >/dev/null
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp >"$scratch/display" 2>/dev/null &
   pids+=($!)

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the settings reader as a loaded file would reach it, and
 // looks up the keys the clock reads.
-#include "settings/IniFile.h"
+#include "2-settings/IniFile.h"
 
 #include "platform/wide.h"
 

@@ -1,8 +1,8 @@
-#include "../platform/gdi/GdiCanvas.h"
-#include "frame/ImagingContext.h"
+#include "1-today/ImagingContext.h"
+#include "2-settings/ClockSettings.h"
+#include "2-settings/Skin.h"
 #include "platform/device.h"
-#include "settings/ClockSettings.h"
-#include "settings/Skin.h"
+#include "support/GdiCanvas.h"
 #include "support/SkinFixture.h"
 
 #include <cstdlib>

@@ -36,10 +36,11 @@ void DeviceRootFixture::SetRegistryText(std::u16string_view key, std::u16string_
     HKEY handle = nullptr;
     std::u16string keyText(key), nameText(name), valueText(value);
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyText.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     auto bytes = static_cast<DWORD>((valueText.size() + 1) * sizeof(WCHAR));
-    EXPECT_EQ(RegSetValueExW(handle, nameText.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(valueText.c_str()), bytes),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegSetValueExW(handle, nameText.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(valueText.c_str()), bytes),
+        ERROR_SUCCESS);
     RegCloseKey(handle);
 }
 

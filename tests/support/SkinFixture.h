@@ -1,9 +1,9 @@
 // A device root with the imaging service started and fresh settings, for loading skins.
 #pragma once
 
-#include "frame/ImagingContext.h"
-#include "settings/ClockSettings.h"
-#include "settings/Skin.h"
+#include "1-today/ImagingContext.h"
+#include "2-settings/ClockSettings.h"
+#include "2-settings/Skin.h"
 #include "support/DeviceRootFixture.h"
 
 class SkinFixture : public DeviceRootFixture {

@@ -1,10 +1,10 @@
 #include "ShowCommand.h"
 
+#include "1-today/ImagingContext.h"
+#include "2-settings/ClockSettings.h"
+#include "2-settings/Skin.h"
+#include "3-face/DateText.h"
 #include "EscapedText.h"
-#include "face/DateText.h"
-#include "frame/ImagingContext.h"
-#include "settings/ClockSettings.h"
-#include "settings/Skin.h"
 
 #include "platform/time.h"
 

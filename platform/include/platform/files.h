@@ -24,7 +24,7 @@ struct SECURITY_ATTRIBUTES;
 // file that is missing for OPEN_EXISTING, is ERROR_FILE_NOT_FOUND; ERROR_PATH_NOT_FOUND
 // when a folder on the way is missing). Security attributes and templates are ignored.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD creation,
-                   DWORD flags, HANDLE templateFile);
+    DWORD flags, HANDLE templateFile);
 
 // The file's size in bytes: the low 32 bits, and the high ones through sizeHigh when it is
 // given. INVALID_FILE_SIZE with GetLastError set for a handle that is not an open file;

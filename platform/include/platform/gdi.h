@@ -174,14 +174,6 @@ struct BITMAP {
 
 // ---- Device contexts
 
-// A context for the whole screen (window null) or for a window's client area, clipped to
-// the part of the screen the window may draw on. The caller gives it back with ReleaseDC;
-// it holds no picture of its own, so it sees what others drew. Null when the window is not
-// a live window (ERROR_INVALID_WINDOW_HANDLE).
-HDC GetDC(HWND window);
-// Frees a context from GetDC. 1 when it was freed, 0 for any other handle.
-int ReleaseDC(HWND window, HDC context);
-
 // A memory context, compatible with context (or with the screen when context is null),
 // holding a 1 × 1 bitmap until one is selected. The caller frees it with DeleteDC. Null for
 // a context handle that is not open.

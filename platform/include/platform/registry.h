@@ -43,7 +43,7 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, HKEY
 // Opens the key, creating it and the keys on its way when missing. The file is rewritten
 // through a temporary file renamed over it, so a crash never leaves half a registry.
 LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
-                     SECURITY_ATTRIBUTES* security, HKEY* result, LPDWORD disposition);
+    SECURITY_ATTRIBUTES* security, HKEY* result, LPDWORD disposition);
 
 LONG RegCloseKey(HKEY key);
 
@@ -62,7 +62,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, con
 // length after. ERROR_NO_MORE_ITEMS past the last one, ERROR_MORE_DATA when the name
 // doesn't fit.
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPWSTR keyClass,
-                   LPDWORD classLength, void* lastWriteTime);
+    LPDWORD classLength, void* lastWriteTime);
 
 // Removes a key and everything below it.
 LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey);

@@ -54,20 +54,20 @@ constexpr DWORD MAX_PATH = 260;
 
 // Handles are opaque values: an entry of a table with a generation count, never an
 // address. Each kind gets its own type so that one can't be passed for another.
-#define OVALMERE_DECLARE_HANDLE(name) \
-    struct name##__;                  \
+#define DECLARE_HANDLE(name)                                                                                           \
+    struct name##__;                                                                                                   \
     using name = name##__*
 
-OVALMERE_DECLARE_HANDLE(HWND);
-OVALMERE_DECLARE_HANDLE(HINSTANCE);
-OVALMERE_DECLARE_HANDLE(HDC);
-OVALMERE_DECLARE_HANDLE(HGDIOBJ);
-OVALMERE_DECLARE_HANDLE(HKEY);
-OVALMERE_DECLARE_HANDLE(HRSRC);
-OVALMERE_DECLARE_HANDLE(HGLOBAL);
-OVALMERE_DECLARE_HANDLE(HICON);
-OVALMERE_DECLARE_HANDLE(HCURSOR);
-OVALMERE_DECLARE_HANDLE(HMENU);
+DECLARE_HANDLE(HWND);
+DECLARE_HANDLE(HINSTANCE);
+DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HGDIOBJ);
+DECLARE_HANDLE(HKEY);
+DECLARE_HANDLE(HRSRC);
+DECLARE_HANDLE(HGLOBAL);
+DECLARE_HANDLE(HICON);
+DECLARE_HANDLE(HCURSOR);
+DECLARE_HANDLE(HMENU);
 using HANDLE = void*;
 using HMODULE = HINSTANCE;
 // GDI objects share one handle space; the specific names exist for readability.
@@ -98,8 +98,8 @@ struct RECT {
 
 struct SYSTEMTIME {
     WORD wYear;
-    WORD wMonth;  // 1 … 12
-    WORD wDayOfWeek;  // 0 Sunday … 6 Saturday
+    WORD wMonth; // 1 … 12
+    WORD wDayOfWeek; // 0 Sunday … 6 Saturday
     WORD wDay;
     WORD wHour;
     WORD wMinute;
@@ -111,12 +111,27 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>(c >> 8);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>(c >> 16);
+}
 
-constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t v)
+{
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v)
+{
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(WORD low, WORD high)
 {
     return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));

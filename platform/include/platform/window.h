@@ -210,6 +210,14 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 // live.
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
+// A context for the whole screen (window null) or for a window's client area, clipped to
+// the part of the screen the window may draw on. The caller gives it back with ReleaseDC;
+// it holds no picture of its own, so it sees what others drew. Null when the window is not
+// a live window (ERROR_INVALID_WINDOW_HANDLE).
+HDC GetDC(HWND window);
+// Frees a context from GetDC. 1 when it was freed, 0 for any other handle.
+int ReleaseDC(HWND window, HDC context);
+
 // ---- Messages
 
 // The default answers: WM_PAINT paints nothing between BeginPaint and EndPaint (so the

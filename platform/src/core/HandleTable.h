@@ -11,8 +11,7 @@
 // generation moves on, so an old or forged value is refused instead of reaching
 // whatever object took the slot next. Each table has its own kind byte, so a handle of
 // one kind (a window) never resolves in the table of another (a font).
-template<typename Object>
-class HandleTable {
+template <typename Object> class HandleTable {
 public:
     explicit HandleTable(std::uint8_t kind)
         : Kind(kind)
@@ -56,8 +55,7 @@ public:
     }
 
     // Calls visit(handle, object) for every live object, in slot order.
-    template<typename Visit>
-    void ForEach(Visit visit)
+    template <typename Visit> void ForEach(Visit visit)
     {
         for (std::uint32_t i = 0; i < Slots.size(); ++i) {
             if (Slots[i].Value)

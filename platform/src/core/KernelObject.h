@@ -21,8 +21,7 @@ HANDLE AddKernelHandle(std::shared_ptr<KernelObject> object);
 
 // The object of the given type that a handle names, or null when the handle is not open
 // or names an object of another type.
-template<typename T>
-T* FindKernelObject(HANDLE handle)
+template <typename T> T* FindKernelObject(HANDLE handle)
 {
     auto* entry = KernelHandles().Find(reinterpret_cast<std::uintptr_t>(handle));
     return entry ? dynamic_cast<T*>(entry->get()) : nullptr;

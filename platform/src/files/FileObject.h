@@ -1,7 +1,7 @@
 // An open file of the device, as a kernel object.
 #pragma once
 
-#include "../core/KernelObject.h"
+#include "core/KernelObject.h"
 
 class FileObject : public KernelObject {
 public:

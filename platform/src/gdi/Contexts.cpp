@@ -1,12 +1,9 @@
-#include "../screen/ScreenSurface.h"
-#include "../window/WindowGeometry.h"
 #include "DeviceContext.h"
 #include "ScreenContext.h"
 #include "platform/testing.h"
+#include "screen/ScreenSurface.h"
 
 namespace {
-
-bool GetDCFails = false;
 
 Selection Select(HGDIOBJ handle)
 {
@@ -68,15 +65,6 @@ bool SelectBitmap(DeviceContext& context, const GdiObjectRef& object)
 
 } // namespace
 
-namespace Testing {
-
-void FailGetDC(bool fail)
-{
-    GetDCFails = fail;
-}
-
-} // namespace Testing
-
 HDC OpenScreenContext(POINT origin, const RECT& clip)
 {
     return NewScreenContext(ContextKind::Paint, origin, clip);
@@ -87,24 +75,14 @@ void CloseScreenContext(HDC context)
     Release(context, ContextKind::Paint);
 }
 
-HDC GetDC(HWND window)
+HDC OpenWindowContext(POINT origin, const RECT& clip)
 {
-    if (GetDCFails) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    POINT origin { 0, 0 };
-    RECT clip { 0, 0, ScreenSurface::The().Width(), ScreenSurface::The().Height() };
-    if (window && !WindowScreenGeometry(window, origin, clip)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
     return NewScreenContext(ContextKind::Screen, origin, clip);
 }
 
-int ReleaseDC(HWND, HDC context)
+bool CloseWindowContext(HDC context)
 {
-    return Release(context, ContextKind::Screen) ? 1 : 0;
+    return Release(context, ContextKind::Screen);
 }
 
 HDC CreateCompatibleDC(HDC context)

@@ -1,5 +1,5 @@
 #include "DeviceContext.h"
-#include "../screen/ScreenSurface.h"
+#include "screen/ScreenSurface.h"
 
 #include <algorithm>
 

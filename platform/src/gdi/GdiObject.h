@@ -1,7 +1,7 @@
 // Pens, brushes, bitmaps and fonts, and the one table of handles that names them.
 #pragma once
 
-#include "../core/HandleTable.h"
+#include "core/HandleTable.h"
 #include "platform/gdi.h"
 
 #include <cstdint>

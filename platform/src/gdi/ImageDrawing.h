@@ -1,7 +1,7 @@
 // Drawing decoded images into a device context, for the imaging service.
 #pragma once
 
-#include "../core/TestedInternals.h"
+#include "core/TestedInternals.h"
 
 #include "platform/types.h"
 

@@ -1,6 +1,6 @@
-#include "../screen/ScreenSurface.h"
 #include "GdiObject.h"
 #include "platform/wide.h"
+#include "screen/ScreenSurface.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "../screen/ScreenSurface.h"
 #include "DeviceContext.h"
 #include "font/TextLayout.h"
+#include "screen/ScreenSurface.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Decoding PNG data into premultiplied pixels, within a fixed bound.
 #pragma once
 
-#include "../core/TestedInternals.h"
+#include "core/TestedInternals.h"
 
 #include "platform/imaging.h"
 

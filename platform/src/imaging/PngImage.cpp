@@ -1,6 +1,6 @@
 #include "PngImage.h"
 
-#include "../gdi/ImageDrawing.h"
+#include "gdi/ImageDrawing.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #include "LoadedLibrary.h"
-#include "../window/WindowClass.h"
 #include "platform/device.h"
 #include "platform/wide.h"
+#include "window/WindowClass.h"
 
 #include <dlfcn.h>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Libraries loaded by LoadLibrary, and their resources.
 #pragma once
 
-#include "../core/HandleTable.h"
+#include "core/HandleTable.h"
 #include "platform/module.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/registry.h"
-#include "../core/HandleTable.h"
 #include "RegistryFile.h"
+#include "core/HandleTable.h"
 #include "platform/wide.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "../window/LoopWait.h"
-#include "../window/StylusInput.h"
 #include "platform/shell.h"
 #include "platform/window.h"
+#include "window/LoopWait.h"
+#include "window/StylusInput.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // An event as a kernel object.
 #pragma once
 
-#include "../core/KernelObject.h"
+#include "core/KernelObject.h"
 
 class EventObject : public KernelObject {
 public:

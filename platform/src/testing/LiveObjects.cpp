@@ -1,8 +1,8 @@
-#include "../gdi/DeviceContext.h"
-#include "../imaging/PngImage.h"
-#include "../module/LoadedLibrary.h"
-#include "../window/Window.h"
+#include "gdi/DeviceContext.h"
+#include "imaging/PngImage.h"
+#include "module/LoadedLibrary.h"
 #include "platform/testing.h"
+#include "window/Window.h"
 
 namespace Testing {
 

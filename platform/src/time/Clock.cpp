@@ -53,8 +53,8 @@ SYSTEMTIME ToLocal(SystemClock::time_point instant)
     local.wHour = static_cast<WORD>(parts.tm_hour);
     local.wMinute = static_cast<WORD>(parts.tm_min);
     local.wSecond = static_cast<WORD>(parts.tm_sec);
-    local.wMilliseconds =
-        static_cast<WORD>(std::chrono::duration_cast<std::chrono::milliseconds>(instant - whole).count());
+    local.wMilliseconds
+        = static_cast<WORD>(std::chrono::duration_cast<std::chrono::milliseconds>(instant - whole).count());
     return local;
 }
 

@@ -1,7 +1,7 @@
 // The device context of a paint in progress, owned by the window being painted.
 #pragma once
 
-#include "../gdi/ScreenContext.h"
+#include "gdi/ScreenContext.h"
 
 #include <utility>
 

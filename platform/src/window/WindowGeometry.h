@@ -1,7 +1,7 @@
-// Where a window lies on the screen, for GDI's GetDC.
+// Where a window lies on the screen, for GetDC.
 #pragma once
 
-#include "../core/TestedInternals.h"
+#include "core/TestedInternals.h"
 
 #include "platform/types.h"
 

@@ -1,7 +1,7 @@
-#include "../core/HandleTable.h"
 #include "RectMath.h"
 #include "Window.h"
 #include "WindowGeometry.h"
+#include "core/HandleTable.h"
 #include "platform/device.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
-#include "../../../platform/src/gdi/ScreenContext.h"
-#include "GdiCanvas.h"
+#include "gdi/ScreenContext.h"
 #include "platform/device.h"
 #include "platform/gdi.h"
 #include "platform/wide.h"
+#include "platform/window.h"
+#include "support/GdiCanvas.h"
 
 #include <cstring>
 

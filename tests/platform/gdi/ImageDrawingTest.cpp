@@ -1,5 +1,5 @@
-#include "../../../platform/src/gdi/ImageDrawing.h"
-#include "GdiCanvas.h"
+#include "gdi/ImageDrawing.h"
+#include "support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GdiCanvas.h"
+#include "support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 

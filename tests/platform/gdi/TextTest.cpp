@@ -1,5 +1,5 @@
-#include "GdiCanvas.h"
 #include "platform/wide.h"
+#include "support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 

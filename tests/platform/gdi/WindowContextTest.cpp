@@ -1,6 +1,7 @@
 #include "../window/WindowFixture.h"
 #include "platform/device.h"
 #include "platform/gdi.h"
+#include "platform/window.h"
 
 namespace {
 

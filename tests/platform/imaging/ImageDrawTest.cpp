@@ -1,6 +1,6 @@
-#include "../gdi/GdiCanvas.h"
 #include "FactoryFixture.h"
 #include "platform/imaging.h"
+#include "support/GdiCanvas.h"
 #include "support/PngFile.h"
 
 #include <gtest/gtest.h>

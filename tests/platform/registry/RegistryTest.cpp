@@ -107,8 +107,9 @@ TEST_F(Registry, TextThatWouldBreakALineStillRoundTrips)
     EXPECT_EQ(QueryText(u"Software\\C", u"Text"), u"line1\r\n[HKEY_LOCAL_MACHINE\\Evil]\r\n\"x\"=\"y\"");
     EXPECT_EQ(QueryText(u"Evil", u"x"), u"<open 2>");
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Bad\nName", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_INVALID_NAME);
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Bad\nName", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_INVALID_NAME);
 }
 
 TEST_F(Registry, GarbageFilesActAsAnEmptyRegistry)
@@ -137,7 +138,8 @@ TEST_F(Registry, WritesReplaceTheFileWholeAndKeepOtherKeys)
         EXPECT_EQ(entry.path().filename(), "registry.reg"); // no temporary left behind
 
     HKEY items = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items", 0, KEY_READ, &items), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items", 0, KEY_READ, &items), ERROR_SUCCESS);
     WCHAR name[8];
     DWORD length = 8;
     EXPECT_EQ(RegEnumKeyExW(items, 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
@@ -158,7 +160,7 @@ TEST_F(Registry, BinaryAndOtherTypesRoundTripExactly)
 {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\D", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     std::vector<BYTE> blob(520);
     for (std::size_t i = 0; i < blob.size(); ++i)
         blob[i] = static_cast<BYTE>(i * 7 + 1);

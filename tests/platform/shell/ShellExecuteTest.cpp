@@ -84,7 +84,7 @@ TEST_F(ShellExecute, TheWholeTextIsOneNameAndNoShellSeesIt)
     WriteScript(Root / "Temp" / "tap.sh", "tap");
     WriteScript(Root / "Temp" / "run me.sh", "blank");
     for (const char16_t* text : { u"\\Temp\\tap.sh -x", u"\\Temp\\tap.sh; touch pwned", u"\\Temp\\tap.sh && true",
-                                  u"$(\\Temp\\tap.sh)", u"`\\Temp\\tap.sh`", u"\\Temp\\tap.sh|true" }) {
+             u"$(\\Temp\\tap.sh)", u"`\\Temp\\tap.sh`", u"\\Temp\\tap.sh|true" }) {
         EXPECT_FALSE(Open(text)) << WideToUtf8(text);
         EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     }
@@ -124,8 +124,9 @@ TEST_F(ShellExecute, ReturnsAtOnceAndLeavesNoZombie)
 {
     fs::create_directories(Root / "Temp");
     fs::path release = Root / "release";
-    std::ofstream(Root / "Temp" / "slow.sh") << "#!/bin/sh\necho started >> '" << Log.string()
-                                             << "'\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.01; done\necho done >> '" << Log.string() << "'\n";
+    std::ofstream(Root / "Temp" / "slow.sh")
+        << "#!/bin/sh\necho started >> '" << Log.string() << "'\nwhile [ ! -e '" << release.string()
+        << "' ]; do sleep 0.01; done\necho done >> '" << Log.string() << "'\n";
     fs::permissions(Root / "Temp" / "slow.sh", fs::perms::owner_all);
     EXPECT_TRUE(Open(u"\\Temp\\slow.sh"));
     // The call came back while the program still waits for its release.

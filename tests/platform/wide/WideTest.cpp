@@ -8,10 +8,12 @@ TEST(Mbstowcs, DecodesUtf8AndReplacesEachInvalidByte)
         const char* Bytes;
         std::u16string Wide;
     } cases[] = {
-        { "Main", u"Main" },
-        { "\xD0\x9F\xD1\x8F", u"Пя" },
+        { "Main", u"Main" }, { "\xD0\x9F\xD1\x8F", u"Пя" },
         { "\xF0\x9F\x98\x80", u"\xD83D\xDE00" }, // beyond the BMP: a surrogate pair
-        { "a\xFF" "b", u"a\xFFFD" "b" },
+        { "a\xFF"
+          "b",
+            u"a\xFFFD"
+            "b" },
         { "\xC3", u"\xFFFD" }, // truncated sequence
         { "\xE2\x82", u"\xFFFD\xFFFD" }, // each byte of a broken sequence on its own
         { "\xC0\xAF", u"\xFFFD\xFFFD" }, // overlong form
@@ -56,8 +58,16 @@ TEST(WideNumbers, WtolFollowsTheRunTimeRules)
         const char16_t* Text;
         LONG Value;
     } cases[] = {
-        { u"42", 42 }, { u"  42abc", 42 }, { u"abc", 0 }, { u"-7", -7 }, { u"+5", 5 }, { u"\t\r\n 9", 9 },
-        { u"", 0 }, { u"- 3", 0 }, { u"99999999999", 2147483647 }, { u"-99999999999", -2147483647 - 1 },
+        { u"42", 42 },
+        { u"  42abc", 42 },
+        { u"abc", 0 },
+        { u"-7", -7 },
+        { u"+5", 5 },
+        { u"\t\r\n 9", 9 },
+        { u"", 0 },
+        { u"- 3", 0 },
+        { u"99999999999", 2147483647 },
+        { u"-99999999999", -2147483647 - 1 },
         { u"-2147483648", -2147483647 - 1 },
     };
     for (const Case& c : cases)
@@ -71,8 +81,14 @@ TEST(WideNumbers, WcstoulReadsHexWithPrefixSignAndOverflow)
         DWORD Value;
         std::size_t Used;
     } cases[] = {
-        { u"FF0000", 0xFF0000, 6 }, { u"0x00FF00", 0xFF00, 8 }, { u" 1FF0000", 0x1FF0000, 8 }, { u"#FF0000", 0, 0 },
-        { u"ffzz", 0xFF, 2 }, { u"-1", 0xFFFFFFFF, 2 }, { u"FFFFFFFFFF", 0xFFFFFFFF, 10 }, { u"0x", 0, 1 },
+        { u"FF0000", 0xFF0000, 6 },
+        { u"0x00FF00", 0xFF00, 8 },
+        { u" 1FF0000", 0x1FF0000, 8 },
+        { u"#FF0000", 0, 0 },
+        { u"ffzz", 0xFF, 2 },
+        { u"-1", 0xFFFFFFFF, 2 },
+        { u"FFFFFFFFFF", 0xFFFFFFFF, 10 },
+        { u"0x", 0, 1 },
     };
     for (const Case& c : cases) {
         WCHAR* end = nullptr;
@@ -87,7 +103,7 @@ TEST(WideNumbers, WsprintfFormatsTheConversionsInUse)
     EXPECT_EQ(wsprintfW(buffer, u"Tap%d", 12), 5);
     EXPECT_EQ(std::u16string(buffer), u"Tap12");
     wsprintfW(buffer, u"%d|%d|%u|%x|%X|%05d|%-3d|%3d|%s|%c|%%", -2147483647 - 1, 0, 4294967295u, 255, 255, -42, 7, 7,
-              u"ab", u'Z');
+        u"ab", u'Z');
     EXPECT_EQ(std::u16string(buffer), u"-2147483648|0|4294967295|ff|FF|-0042|7  |  7|ab|Z|%");
     wsprintfW(buffer, u"\\%d.png", 9);
     EXPECT_EQ(std::u16string(buffer), u"\\9.png");

@@ -1,7 +1,7 @@
 // The order of right-to-left text on a left-to-right line.
 #pragma once
 
-#include "../../core/TestedInternals.h"
+#include "core/TestedInternals.h"
 
 #include <cstdint>
 #include <vector>

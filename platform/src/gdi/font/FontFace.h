@@ -1,9 +1,9 @@
 // One face of a font opened at the font's size: shaping, synthesised styles, glyph images.
 #pragma once
 
-#include "../Pixman.h"
 #include "FontLibrary.h"
 #include "HarfBuzz.h"
+#include "gdi/Pixman.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The machine's fonts: FreeType, and fontconfig with the platform's own font folders.
 #pragma once
 
-#include "../../core/TestedInternals.h"
+#include "core/TestedInternals.h"
 
 #include "Fontconfig.h"
 #include "FreeType.h"

@@ -1,0 +1,116 @@
+#include "ClockItem.h"
+
+#include "1-today/ScreenScale.h"
+#include "ClampToLong.h"
+#include "DateText.h"
+#include "FontSpec.h"
+#include "platform/gdi.h"
+#include "platform/time.h"
+#include "platform/window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr UINT_PTR ClockTimer = 123;
+constexpr UINT ClockPeriod = 1000;
+
+// 0 when the query fails.
+LONG ImageHeight(IImage* image)
+{
+    ImageInfo info {};
+    image->GetImageInfo(&info);
+    return static_cast<LONG>(info.Height);
+}
+
+} // namespace
+
+ClockItem::ClockItem(HINSTANCE instance)
+    : TodayItemBase(instance)
+    , LineHeight(ScaleToDevice(10, ScreenAxis::Vertical))
+    , TextHeight(ScaleToDevice(10, ScreenAxis::Vertical))
+{
+    GetLocalTime(&ShownTime);
+    ShownTime.wMinute = static_cast<WORD>(ShownTime.wMinute - 1);
+    ItemHeight = ScaleToDevice(32, ScreenAxis::Vertical);
+}
+
+ClockItem::~ClockItem()
+{
+    if (DateFont)
+        DeleteObject(DateFont);
+    ReleaseImages(Images);
+}
+
+void ClockItem::OnInit()
+{
+    LoadSettings(TopOffset, BottomOffset);
+    LoadSkin(Images);
+    FillNameTables();
+    HFONT font = CreateFontFromSpec(Settings.Font.c_str());
+    if (DateFont)
+        DeleteObject(DateFont);
+    DateFont = font;
+
+    const LONG imageHeight = Images.BackImage ? ImageHeight(Images.BackImage) : ScaleToDevice(32, ScreenAxis::Vertical);
+    TextHeight = 0;
+    if (!Settings.Template.empty())
+        MeasureDateText();
+
+    const std::int64_t offsets = static_cast<std::int64_t>(TopOffset) + BottomOffset;
+    if (Settings.TextPos == 0 || Settings.TextPos == 3)
+        ItemHeight = ClampToLong(static_cast<std::int64_t>(imageHeight) + TextHeight + offsets);
+    else
+        ItemHeight = ClampToLong(static_cast<std::int64_t>(std::max(imageHeight, TextHeight)) + offsets);
+
+    SetTimer(ItemWindow, ClockTimer, ClockPeriod, nullptr);
+}
+
+// Composes the date text for now and measures it on the screen in the date font: one
+// line is the height of a "2", and each line feed adds a line.
+void ClockItem::MeasureDateText()
+{
+    HDC screen = GetDC(nullptr);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    ComposeDateText(now, DateText);
+    HGDIOBJ previousFont = SelectObject(screen, DateFont);
+    RECT measured {};
+    DrawTextW(screen, TEXT("2"), 1, &measured, DT_CALCRECT);
+    LineHeight = measured.bottom - measured.top;
+    // Lines are counted up to the first zero, where drawing the text stops.
+    const std::u16string_view drawn(DateText.c_str());
+    const auto lines = 1 + std::count(drawn.begin(), drawn.end(), u'\n');
+    TextHeight = ClampToLong(static_cast<std::int64_t>(LineHeight) * lines);
+    SelectObject(screen, previousFont);
+    ReleaseDC(nullptr, screen);
+}
+
+void ClockItem::OnEraseBackground(HDC) { }
+
+BOOL ClockItem::OnOtherMessage(UINT message, WPARAM, LPARAM, LONG* result)
+{
+    if (message != WM_TIMER)
+        return FALSE;
+    Tick();
+    *result = 1;
+    return TRUE;
+}
+
+void ClockItem::Tick()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    if (now.wMinute == ShownTime.wMinute)
+        return;
+    ShownTime = now;
+    ComposeDateText(ShownTime, DateText);
+    Invalidate(TRUE);
+}
+
+void ClockItem::Invalidate(BOOL erase)
+{
+    InvalidateRect(ItemWindow, nullptr, erase);
+}

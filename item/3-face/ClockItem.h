@@ -1,0 +1,47 @@
+// The clock item: the skinnable digital clock that the library puts on the Today screen.
+#pragma once
+
+#include "1-today/TodayItemBase.h"
+#include "2-settings/ClockSettings.h"
+#include "2-settings/Skin.h"
+
+class ClockItem : public TodayItemBase {
+public:
+    // Without a window yet; the face shows the local time with its minute one less, so
+    // that the first tick finds a new minute.
+    explicit ClockItem(HINSTANCE instance);
+    // Deletes the font and releases the images, then the window goes with the base.
+    ~ClockItem() override;
+
+    // Loads the settings and the skin, fills the name tables, makes the font, works out
+    // the item's height and starts the one-second timer.
+    void OnInit() override;
+    void OnPaint(HDC context) override;
+    // The painting covers every pixel, the host's background included.
+    void OnEraseBackground(HDC context) override;
+    void OnTapUp(WPARAM keys, UINT x, UINT y) override;
+    void OnTapDown(WPARAM keys, UINT x, UINT y, bool hold) override;
+    void OnTapMove(WPARAM keys, UINT x, UINT y) override;
+    LONG OnLostSelection() override;
+    // Every WM_TIMER ticks and is answered 1.
+    BOOL OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, LONG* result) override;
+
+    // Reads the local time; when its minute changed, shows it, composes the date text
+    // again and repaints.
+    void Tick();
+
+    HFONT DateFont = nullptr; // owned
+    LONG LineHeight;
+    LONG TextHeight;
+    LONG TopOffset = 0;
+    LONG BottomOffset = 0;
+    SYSTEMTIME ShownTime;
+    WideString DateText;
+    bool Highlighted = false;
+    RECT HighlightRect {};
+    ImageSet Images; // BackImage and DigitImages, owned
+
+private:
+    void MeasureDateText();
+    void Invalidate(BOOL erase);
+};

@@ -1,0 +1,52 @@
+#include "FontSpec.h"
+
+#include "1-today/ScreenScale.h"
+#include "platform/wide.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int SpecLength = 260;
+
+} // namespace
+
+HFONT CreateFontFromSpec(const WCHAR* spec)
+{
+    // The parts are cut apart in place: each separating comma becomes a terminator.
+    WCHAR copy[SpecLength] = {};
+    if (spec)
+        wcsncpy(copy, spec, SpecLength - 1);
+
+    LOGFONTW description {};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
+
+    WCHAR* size = wcschr(copy, u',');
+    if (size)
+        *size++ = 0;
+    wcsncpy(description.lfFaceName, copy, LF_FACESIZE - 1);
+    description.lfFaceName[LF_FACESIZE - 1] = 0;
+    if (!size)
+        return CreateFontIndirectW(&description);
+
+    WCHAR* flags = wcschr(size, u',');
+    if (flags)
+        *flags++ = 0;
+    // Negated modulo 2^32, so that even the lowest height has a negative.
+    LONG scaled = MulDivRounded(_wtol(size), ScreenDpi(ScreenAxis::Vertical), 96);
+    description.lfHeight = static_cast<LONG>(0u - static_cast<std::uint32_t>(scaled));
+    if (!flags)
+        return CreateFontIndirectW(&description);
+
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfWeight = FW_NORMAL;
+    for (const WCHAR* flag = flags; *flag; ++flag) {
+        if (*flag == u'B')
+            description.lfWeight = FW_BOLD;
+        else if (*flag == u'I')
+            description.lfItalic = 1;
+        else if (*flag == u'C')
+            description.lfQuality = CLEARTYPE_QUALITY;
+    }
+    return CreateFontIndirectW(&description);
+}
