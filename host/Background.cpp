@@ -87,15 +87,15 @@ std::uint32_t ScreenPixel(const Rgba& pixel)
 
 } // namespace
 
-std::variant<std::unique_ptr<Background>, std::string> Background::Make(
+Result<std::unique_ptr<Background>> Background::Make(
     int width, int height, const std::optional<std::filesystem::path>& wallpaper)
 {
     std::vector<Rgba> pixels = Gradient(width, height);
     if (wallpaper) {
         auto picture = ReadPng(*wallpaper);
-        if (auto* reason = std::get_if<std::string>(&picture))
-            return "--wallpaper " + wallpaper->string() + ": " + *reason;
-        std::vector<Rgba> over = Scaled(std::get<PngPicture>(picture), width, height);
+        if (!picture)
+            return Failure { "--wallpaper " + wallpaper->string() + ": " + picture.Error() };
+        std::vector<Rgba> over = Scaled(*picture, width, height);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             for (std::size_t c = 0; c < 4; ++c)
                 pixels[i][c] = over[i][c] + pixels[i][c] * (1.0f - over[i][3]);

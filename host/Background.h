@@ -2,6 +2,7 @@
 #pragma once
 
 #include "GdiPicture.h"
+#include "Result.h"
 
 #include "platform/types.h"
 
@@ -9,16 +10,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
-#include <variant>
 #include <vector>
 
 class Background {
 public:
     // The background for a width × height screen: the gradient, with the wallpaper (when
-    // given) scaled over it to the whole screen and blended by its alpha. Null with a
+    // given) scaled over it to the whole screen and blended by its alpha. Fails with a
     // one-line reason when the wallpaper can't be read.
-    static std::variant<std::unique_ptr<Background>, std::string> Make(
+    static Result<std::unique_ptr<Background>> Make(
         int width, int height, const std::optional<std::filesystem::path>& wallpaper);
 
     // Paints rect of context (in that context's coordinates) with the background behind it,

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 const char* const TodayVersion = "today 0.1.0";
 
 const char* const TodayUsage
     = "usage: today [run] [options]          show the Today screen in a window\n"
-      "       today snapshot FILE [options]  render the Today screen to a PNG file and exit\n"
+      "       today snapshot FILE [options]  render the Today screen to a PNG file (- for standard output) and exit\n"
       "       today install LIB [options]    copy an item library and its files into the device and register it\n"
       "\n"
       "options:\n"
@@ -23,7 +24,7 @@ const char* const TodayUsage
       "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
       "  --press X,Y       snapshot: hold the stylus there while rendering\n"
       "  --name NAME       install: the item's name (default the library's file name)\n"
-      "  --help, --version\n"
+      "  -h, --help, --version\n"
       "\n"
       "exit status: 0 done, 1 failed, 2 a bad command line, 3 run found no display\n";
 
@@ -33,17 +34,25 @@ constexpr int LargestScreenSide = 4096;
 constexpr int LargestDpi = 960;
 constexpr int LargestZoom = 8;
 
-using ParseResult = std::variant<TodayOptions, CommandLineError>;
+// The years a --time may name: the device's clock runs on for at least a day from any
+// second of them (run starts it there; a snapshot's clock may move on too).
+constexpr int EarliestYear = 1601;
+constexpr int LatestYear = 9999;
 
-CommandLineError Error(std::string message)
-{
-    return { std::move(message) };
-}
-
+// In quotes, with control characters as \xNN, so that a message stays one line.
 std::string Quoted(std::string_view text)
 {
     std::string quoted(1, '"');
-    quoted.append(text);
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
     quoted += '"';
     return quoted;
 }
@@ -70,6 +79,16 @@ std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separa
     return std::pair { *first, *second };
 }
 
+struct OptionSpec;
+
+struct GivenOption {
+    const OptionSpec* Spec;
+    std::string_view Value;
+};
+
+// Applies one option's value to the options.
+using OptionHandler = Result<void> (*)(TodayOptions& options, const GivenOption& given);
+
 enum class Needs { Value, Nothing };
 
 struct OptionSpec {
@@ -77,22 +96,129 @@ struct OptionSpec {
     Needs Value;
     // The commands it belongs to; empty: every command.
     std::vector<TodayCommand> Commands;
+    OptionHandler Apply;
+    // An option that is a command of its own (--help): answered before anything else is
+    // looked at, whatever the rest of the line holds.
+    std::optional<TodayCommand> Answers = std::nullopt;
 };
+
+Failure Bad(const GivenOption& given, std::string_view expected)
+{
+    return { std::string(given.Spec->Name) + " must be " + std::string(expected) + ", not " + Quoted(given.Value) };
+}
+
+Result<void> ApplyRoot(TodayOptions& options, const GivenOption& given)
+{
+    if (given.Value.empty())
+        return Bad(given, "a folder");
+    options.Root = std::filesystem::path(given.Value);
+    return {};
+}
+
+Result<void> ApplyScreen(TodayOptions& options, const GivenOption& given)
+{
+    auto size = NumberPair(given.Value, 'x');
+    if (!size || size->first < 1 || size->second < 1 || size->first > LargestScreenSide
+        || size->second > LargestScreenSide)
+        return Bad(given, "WxH, each 1 to " + std::to_string(LargestScreenSide));
+    options.Screen.Width = size->first;
+    options.Screen.Height = size->second;
+    return {};
+}
+
+Result<void> ApplyDpi(TodayOptions& options, const GivenOption& given)
+{
+    auto dpi = WholeNumber(given.Value);
+    if (!dpi || *dpi < 1 || *dpi > LargestDpi)
+        return Bad(given, "a number from 1 to " + std::to_string(LargestDpi));
+    options.Screen.DpiX = options.Screen.DpiY = *dpi;
+    return {};
+}
+
+Result<void> ApplyTime(TodayOptions& options, const GivenOption& given)
+{
+    options.Time = Device::ParseTime(given.Value);
+    if (!options.Time)
+        return Bad(given, "\"YYYY-MM-DD HH:MM[:SS]\", a time that exists");
+    if (options.Time->wYear < EarliestYear || options.Time->wYear > LatestYear)
+        return Bad(given, "a time in the years " + std::to_string(EarliestYear) + " to " + std::to_string(LatestYear));
+    return {};
+}
+
+Result<void> ApplyWallpaper(TodayOptions& options, const GivenOption& given)
+{
+    if (given.Value.empty())
+        return Bad(given, "a PNG file");
+    options.Wallpaper = std::filesystem::path(given.Value);
+    return {};
+}
+
+Result<void> ApplyZoom(TodayOptions& options, const GivenOption& given)
+{
+    auto zoom = WholeNumber(given.Value);
+    if (!zoom || *zoom < 1 || *zoom > LargestZoom)
+        return Bad(given, "a number from 1 to " + std::to_string(LargestZoom));
+    options.Zoom = *zoom;
+    return {};
+}
+
+Result<POINT> StylusPoint(const GivenOption& given)
+{
+    auto point = NumberPair(given.Value, ',');
+    if (!point)
+        return Bad(given, "X,Y");
+    return POINT { point->first, point->second };
+}
+
+Result<void> ApplyTap(TodayOptions& options, const GivenOption& given)
+{
+    auto point = StylusPoint(given);
+    if (!point)
+        return Failure { point.Error() };
+    options.Taps.push_back(*point);
+    return {};
+}
+
+Result<void> ApplyPress(TodayOptions& options, const GivenOption& given)
+{
+    auto point = StylusPoint(given);
+    if (!point)
+        return Failure { point.Error() };
+    if (options.Press)
+        return Failure { "--press is given twice; the stylus is held at one point" };
+    options.Press = *point;
+    return {};
+}
+
+Result<void> ApplyName(TodayOptions& options, const GivenOption& given)
+{
+    if (!IsItemName(given.Value))
+        return Bad(given, "one name of 1 to 31 characters without \\, /, \" or a control character");
+    options.Name = std::string(given.Value);
+    return {};
+}
+
+// The options that answer as commands need nothing applied.
+Result<void> ApplyNothing(TodayOptions&, const GivenOption&)
+{
+    return {};
+}
 
 const std::vector<OptionSpec>& Specs()
 {
     static const std::vector<OptionSpec> specs = {
-        { "--root", Needs::Value, {} },
-        { "--screen", Needs::Value, {} },
-        { "--dpi", Needs::Value, {} },
-        { "--time", Needs::Value, {} },
-        { "--wallpaper", Needs::Value, {} },
-        { "--zoom", Needs::Value, { TodayCommand::Run } },
-        { "--tap", Needs::Value, { TodayCommand::Snapshot } },
-        { "--press", Needs::Value, { TodayCommand::Snapshot } },
-        { "--name", Needs::Value, { TodayCommand::Install } },
-        { "--help", Needs::Nothing, {} },
-        { "--version", Needs::Nothing, {} },
+        { "--root", Needs::Value, {}, ApplyRoot },
+        { "--screen", Needs::Value, {}, ApplyScreen },
+        { "--dpi", Needs::Value, {}, ApplyDpi },
+        { "--time", Needs::Value, {}, ApplyTime },
+        { "--wallpaper", Needs::Value, {}, ApplyWallpaper },
+        { "--zoom", Needs::Value, { TodayCommand::Run }, ApplyZoom },
+        { "--tap", Needs::Value, { TodayCommand::Snapshot }, ApplyTap },
+        { "--press", Needs::Value, { TodayCommand::Snapshot }, ApplyPress },
+        { "--name", Needs::Value, { TodayCommand::Install }, ApplyName },
+        { "--help", Needs::Nothing, {}, ApplyNothing, TodayCommand::Help },
+        { "-h", Needs::Nothing, {}, ApplyNothing, TodayCommand::Help },
+        { "--version", Needs::Nothing, {}, ApplyNothing, TodayCommand::Version },
     };
     return specs;
 }
@@ -120,68 +246,6 @@ const char* CommandName(TodayCommand command)
     }
 }
 
-struct GivenOption {
-    const OptionSpec* Spec;
-    std::string_view Value;
-};
-
-// Applies one option's value; an error message, or nothing when it was good.
-std::optional<std::string> Apply(TodayOptions& options, const GivenOption& given)
-{
-    std::string_view name = given.Spec->Name;
-    std::string_view value = given.Value;
-    auto bad = [&](std::string_view expected) {
-        return std::string(name) + " must be " + std::string(expected) + ", not " + Quoted(value);
-    };
-    if (name == "--root") {
-        if (value.empty())
-            return bad("a folder");
-        options.Root = std::filesystem::path(value);
-    } else if (name == "--screen") {
-        auto size = NumberPair(value, 'x');
-        if (!size || size->first < 1 || size->second < 1 || size->first > LargestScreenSide
-            || size->second > LargestScreenSide)
-            return bad("WxH, each 1 to " + std::to_string(LargestScreenSide));
-        options.Screen.Width = size->first;
-        options.Screen.Height = size->second;
-    } else if (name == "--dpi") {
-        auto dpi = WholeNumber(value);
-        if (!dpi || *dpi < 1 || *dpi > LargestDpi)
-            return bad("a number from 1 to " + std::to_string(LargestDpi));
-        options.Screen.DpiX = options.Screen.DpiY = *dpi;
-    } else if (name == "--time") {
-        options.Time = Device::ParseTime(value);
-        if (!options.Time)
-            return bad("\"YYYY-MM-DD HH:MM[:SS]\", a time that exists");
-    } else if (name == "--wallpaper") {
-        if (value.empty())
-            return bad("a PNG file");
-        options.Wallpaper = std::filesystem::path(value);
-    } else if (name == "--zoom") {
-        auto zoom = WholeNumber(value);
-        if (!zoom || *zoom < 1 || *zoom > LargestZoom)
-            return bad("a number from 1 to " + std::to_string(LargestZoom));
-        options.Zoom = *zoom;
-    } else if (name == "--tap" || name == "--press") {
-        auto point = NumberPair(value, ',');
-        if (!point)
-            return bad("X,Y");
-        POINT stylus { point->first, point->second };
-        if (name == "--tap") {
-            options.Taps.push_back(stylus);
-        } else {
-            if (options.Press)
-                return "--press is given twice; the stylus is held at one point";
-            options.Press = stylus;
-        }
-    } else if (name == "--name") {
-        if (!IsItemName(value))
-            return bad("one name of 1 to 31 characters without \\, / or \"");
-        options.Name = std::string(value);
-    }
-    return std::nullopt;
-}
-
 bool OnScreen(const Device::ScreenSettings& screen, POINT point)
 {
     return point.x >= 0 && point.y >= 0 && point.x < screen.Width && point.y < screen.Height;
@@ -193,41 +257,40 @@ std::string PointText(POINT point)
 }
 
 // What can only be checked once every option is known.
-std::optional<std::string> Check(const TodayOptions& options)
+Result<void> Check(const TodayOptions& options)
 {
     std::string screen = std::to_string(options.Screen.Width) + "x" + std::to_string(options.Screen.Height);
     for (POINT tap : options.Taps) {
         if (!OnScreen(options.Screen, tap))
-            return "--tap " + PointText(tap) + " is off the " + screen + " screen";
+            return Failure { "--tap " + PointText(tap) + " is off the " + screen + " screen" };
     }
     if (options.Press && !OnScreen(options.Screen, *options.Press))
-        return "--press " + PointText(*options.Press) + " is off the " + screen + " screen";
+        return Failure { "--press " + PointText(*options.Press) + " is off the " + screen + " screen" };
     std::error_code error;
     if (options.Wallpaper && !std::filesystem::is_regular_file(*options.Wallpaper, error))
-        return "--wallpaper: no such file: " + options.Wallpaper->string();
+        return Failure { "--wallpaper: no such file: " + options.Wallpaper->string() };
     bool showsTheScreen = options.Command == TodayCommand::Run || options.Command == TodayCommand::Snapshot;
     if (showsTheScreen && options.Root && !std::filesystem::is_directory(*options.Root, error))
-        return "--root: no such folder: " + options.Root->string();
+        return Failure { "--root: no such folder: " + options.Root->string() };
     if (options.Command == TodayCommand::Snapshot) {
         std::filesystem::path folder = options.Output.parent_path();
         if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-            return "snapshot: no such folder for " + options.Output.string();
+            return Failure { "snapshot: no such folder for " + options.Output.string() };
     }
     if (options.Command == TodayCommand::Install && !std::filesystem::is_regular_file(options.Library, error))
-        return "install: no such file: " + options.Library.string();
-    return std::nullopt;
+        return Failure { "install: no such file: " + options.Library.string() };
+    return {};
 }
 
 } // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments)
+Result<TodayOptions> ParseCommandLine(const std::vector<std::string_view>& arguments)
 {
     TodayOptions options;
     std::optional<TodayCommand> command;
+    std::optional<TodayCommand> answer;
     std::vector<std::string_view> operands;
     std::vector<GivenOption> given;
-    bool help = false;
-    bool version = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (!argument.starts_with("-") || argument == "-") {
@@ -243,7 +306,7 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments)
         std::string_view name = argument.substr(0, equals);
         const OptionSpec* spec = FindSpec(name);
         if (!spec)
-            return Error("unknown option " + Quoted(name) + " (try --help)");
+            return Failure { "unknown option " + Quoted(name) + " (try --help)" };
         GivenOption option { spec, {} };
         if (spec->Value == Needs::Value) {
             if (equals != std::string_view::npos)
@@ -251,25 +314,25 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments)
             else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
                 option.Value = arguments[++i];
             else
-                return Error(std::string(name) + " needs a value");
+                return Failure { std::string(name) + " needs a value" };
         } else if (equals != std::string_view::npos) {
-            return Error(std::string(name) + " takes no value");
+            return Failure { std::string(name) + " takes no value" };
         }
-        help = help || name == "--help";
-        version = version || name == "--version";
+        if (!answer)
+            answer = spec->Answers;
         given.push_back(option);
     }
-    if (help || version) {
-        options.Command = help ? TodayCommand::Help : TodayCommand::Version;
+    if (answer) {
+        options.Command = *answer;
         return options;
     }
     options.Command = command.value_or(TodayCommand::Run);
     std::size_t wanted = options.Command == TodayCommand::Run ? 0 : 1;
     if (operands.size() < wanted)
-        return Error(std::string(CommandName(options.Command))
-            + (options.Command == TodayCommand::Snapshot ? " needs a FILE to write" : " needs a LIB to install"));
+        return Failure { std::string(CommandName(options.Command))
+            + (options.Command == TodayCommand::Snapshot ? " needs a FILE to write" : " needs a LIB to install") };
     if (operands.size() > wanted)
-        return Error("unexpected argument " + Quoted(operands[wanted]) + " (try --help)");
+        return Failure { "unexpected argument " + Quoted(operands[wanted]) + " (try --help)" };
     if (options.Command == TodayCommand::Snapshot)
         options.Output = std::filesystem::path(operands[0]);
     if (options.Command == TodayCommand::Install)
@@ -277,11 +340,11 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments)
     for (const GivenOption& option : given) {
         const auto& commands = option.Spec->Commands;
         if (!commands.empty() && std::find(commands.begin(), commands.end(), options.Command) == commands.end())
-            return Error(std::string(option.Spec->Name) + " is for " + CommandName(commands.front()) + " only");
-        if (auto problem = Apply(options, option))
-            return Error(*problem);
+            return Failure { std::string(option.Spec->Name) + " is for " + CommandName(commands.front()) + " only" };
+        if (auto applied = option.Spec->Apply(options, option); !applied)
+            return Failure { applied.Error() };
     }
-    if (auto problem = Check(options))
-        return Error(*problem);
+    if (auto checked = Check(options); !checked)
+        return Failure { checked.Error() };
     return options;
 }

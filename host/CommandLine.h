@@ -1,6 +1,8 @@
 // The command line of `today`: its commands and options, read and checked.
 #pragma once
 
+#include "Result.h"
+
 #include "platform/device.h"
 #include "platform/types.h"
 
@@ -8,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 enum class TodayCommand { Run, Snapshot, Install, Help, Version };
@@ -19,7 +20,7 @@ struct TodayOptions {
     Device::ScreenSettings Screen;
     std::optional<SYSTEMTIME> Time;
     std::optional<std::filesystem::path> Wallpaper;
-    std::filesystem::path Output; // snapshot FILE
+    std::filesystem::path Output; // snapshot FILE; "-" is standard output
     std::filesystem::path Library; // install LIB
     std::optional<std::string> Name; // install --name
     std::optional<POINT> Press; // snapshot: held while rendering
@@ -27,18 +28,13 @@ struct TodayOptions {
     std::optional<int> Zoom; // run: window pixels per screen pixel; none: what fits the display
 };
 
-// What was wrong with the command line, in one line without the program's name.
-struct CommandLineError {
-    std::string Message;
-};
-
 // Reads the arguments (without the program's name). Options go before or after the command,
 // as "--option value" or "--option=value"; a value that starts with "--" needs the second
 // form, so that a missing value is not taken from the next option. Checks what can be checked before anything runs:
 // values in range, points on the screen, options that belong to the command, files that
 // must exist (the wallpaper, the library, the snapshot's folder, the root of run and
-// snapshot).
-std::variant<TodayOptions, CommandLineError> ParseCommandLine(const std::vector<std::string_view>& arguments);
+// snapshot). The options, or what was wrong in one line without the program's name.
+Result<TodayOptions> ParseCommandLine(const std::vector<std::string_view>& arguments);
 
 extern const char* const TodayUsage;
 extern const char* const TodayVersion;

@@ -1,36 +1,20 @@
 #include "ItemInstaller.h"
+#include "InstallManifest.h"
 #include "ItemRegistry.h"
+#include "StagingFolder.h"
+#include "TodayItem.h"
 
 #include "platform/device.h"
+#include "platform/module.h"
 #include "platform/wide.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A copy that a running host, which may have the old file mapped, never sees half-made:
-// the new file is written beside the old one and renamed over it.
-std::optional<std::string> ReplaceFile(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    fs::create_directories(to.parent_path(), error);
-    fs::path fresh = to;
-    fresh += ".new";
-    if (!fs::copy_file(from, fresh, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(fresh, error);
-        return "cannot copy " + from.string() + " to " + to.string() + ": " + error.message();
-    }
-    fs::rename(fresh, to, error);
-    if (error) {
-        fs::remove(fresh, error);
-        return "cannot replace " + to.string() + ": " + error.message();
-    }
-    return std::nullopt;
-}
 
 std::optional<int> DpiOfFolder(const fs::path& folder)
 {
@@ -70,33 +54,113 @@ StagedSets ChooseStaged(const fs::path& staged, int dpi)
     return sets;
 }
 
-// Copies a file or a folder's files to the device path below folder, each name mapped as
-// the device maps names (an existing name in another case is reused).
-std::optional<std::string> CopyInto(
-    const fs::path& from, const fs::path& base, const std::u16string& folder, int& files)
+// A path inside a folder as the device writes it: "Skins\Default\0.png".
+std::string DeviceForm(const fs::path& relative)
 {
-    std::error_code error;
-    auto copyOne = [&](const fs::path& file) -> std::optional<std::string> {
-        std::u16string relative = Utf8ToWide(fs::relative(file, base, error).generic_string());
-        for (char16_t& c : relative) {
-            if (c == u'/')
-                c = u'\\';
-        }
-        ++files;
-        return ReplaceFile(file, Device::HostPath(folder + u"\\" + relative));
-    };
-    if (!fs::is_directory(from, error))
-        return copyOne(from);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from, error)) {
-        if (!entry.is_regular_file())
-            continue;
-        if (auto problem = copyOne(entry.path()))
-            return problem;
-    }
-    if (error)
-        return "cannot read " + from.string() + ": " + error.message();
-    return std::nullopt;
+    std::string text = relative.generic_string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
 }
+
+enum class Edits { Kept, Replaced };
+
+// The item's new folder as the install makes it in the staging folder, over a copy of the
+// old one.
+class NewItemFolder {
+public:
+    NewItemFolder(const StagingFolder& staging, InstallManifest previous)
+        : DevicePath(u"\\Program Files\\" + Utf8ToWide(staging.Name()))
+        , HostFolder(staging.Path())
+        , Previous(std::move(previous))
+    {
+    }
+
+    // Writes the file at relative (a device path inside the folder, mapped onto the names
+    // there without regard to case). A file there that was edited since the last install
+    // is kept when edits are, and the new one written beside it as "<file>.new".
+    Result<void> Place(const fs::path& from, const std::u16string& relative, Edits edits)
+    {
+        fs::path to = Device::HostPath(DevicePath + u"\\" + relative);
+        std::error_code error;
+        std::string file = DeviceForm(fs::relative(to, HostFolder, error));
+        std::optional<std::uint64_t> fresh = HashOfFile(from);
+        if (!fresh)
+            return Failure { "cannot read " + from.string() };
+        if (edits == Edits::Kept && !Written.Recorded(file) && WasEdited(to, file, *fresh)) {
+            Written.Record(file, *fresh);
+            Kept.push_back(file);
+            file += ".new";
+            to += ".new";
+        }
+        // NOTE: The file there may be a hard link to the old folder's, which must not
+        // change: it is unlinked, never written through.
+        fs::create_directories(to.parent_path(), error);
+        fs::remove(to, error);
+        if (!fs::copy_file(from, to, error))
+            return Failure { "cannot copy " + from.string() + " to " + to.string() + ": " + error.message() };
+        Written.Record(file, *fresh);
+        return {};
+    }
+
+    // Every file below from, at its path relative to base.
+    Result<void> PlaceAll(const fs::path& from, const fs::path& base, int& files)
+    {
+        std::error_code error;
+        auto placeOne = [&](const fs::path& file) {
+            ++files;
+            return Place(file, Utf8ToWide(DeviceForm(fs::relative(file, base, error))), Edits::Kept);
+        };
+        if (!fs::is_directory(from, error))
+            return placeOne(from);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from, error)) {
+            if (!entry.is_regular_file())
+                continue;
+            if (auto placed = placeOne(entry.path()); !placed)
+                return placed;
+        }
+        if (error)
+            return Failure { "cannot read " + from.string() + ": " + error.message() };
+        return {};
+    }
+
+    // Removes what the last install wrote and this one doesn't, where it is unchanged, and
+    // records what this one wrote.
+    Result<void> Finish()
+    {
+        for (const auto& [file, hash] : Previous.Entries()) {
+            if (Written.Recorded(file))
+                continue;
+            std::string path = file;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            if (HashOfFile(HostFolder / path) == hash) {
+                std::error_code error;
+                fs::remove(HostFolder / path, error);
+            }
+        }
+        std::error_code error;
+        fs::remove(HostFolder / InstallManifest::FileName, error);
+        return Written.Write(HostFolder);
+    }
+
+    // The files that were kept, by their paths in the folder.
+    std::vector<std::string> Kept;
+
+private:
+    // A file that is not as the last install wrote it, nor as this one would.
+    bool WasEdited(const fs::path& path, const std::string& file, std::uint64_t fresh) const
+    {
+        std::error_code error;
+        if (!fs::exists(path, error))
+            return false;
+        std::optional<std::uint64_t> current = HashOfFile(path);
+        return !current || (*current != fresh && current != Previous.Recorded(file));
+    }
+
+    std::u16string DevicePath;
+    fs::path HostFolder;
+    InstallManifest Previous;
+    InstallManifest Written;
+};
 
 } // namespace
 
@@ -107,36 +171,76 @@ fs::path StagedFilesOf(const fs::path& library)
     return staged;
 }
 
-std::variant<Installation, std::string> InstallItem(
-    const fs::path& library, const std::optional<std::string>& name, int dpi)
+Result<void> CheckItemLibrary(const fs::path& library)
+{
+    std::string where = "install: " + library.string() + " is no item library: ";
+    std::error_code error;
+    // An absolute path, since the loader searches its own folders for a bare name.
+    HMODULE module = LoadLibraryW(Utf8ToWide(fs::absolute(library, error).string()).c_str());
+    if (!module) {
+        if (GetLastError() == ERROR_DLL_INIT_FAILED)
+            return Failure { where + "its library entry refused to load" };
+        return Failure { where + "it does not load as one" };
+    }
+    ItemLibrary loaded(module);
+    if (!GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)))
+        return Failure { where + "it has no item entry (ordinal " + std::to_string(ItemEntryOrdinal) + ")" };
+    return {};
+}
+
+Result<Installation> InstallItem(const fs::path& library, const std::optional<std::string>& name, int dpi)
 {
     Installation installed;
     installed.Name = name.value_or(library.stem().string());
     if (!IsItemName(installed.Name))
-        return "install: " + library.filename().string() + " does not make an item name; give one with --name";
+        return Failure { "install: " + library.filename().string()
+            + " does not make an item name; give one with --name" };
     std::u16string wideName = Utf8ToWide(installed.Name);
     std::u16string folder = u"\\Program Files\\" + wideName;
-    installed.Library = folder + u"\\" + Utf8ToWide(library.filename().string());
+    std::u16string libraryName = Utf8ToWide(library.filename().string());
+    installed.Library = folder + u"\\" + libraryName;
+
+    fs::path programFiles = Device::HostPath(u"\\Program Files");
     std::error_code error;
-    fs::create_directories(Device::Root(), error);
+    fs::create_directories(programFiles, error);
     if (error)
-        return "cannot make the device root " + Device::Root().string() + ": " + error.message();
-    if (auto problem = ReplaceFile(library, Device::HostPath(installed.Library)))
-        return *problem;
+        return Failure { "cannot make " + programFiles.string() + ": " + error.message() };
+    auto staging = StagingFolder::Make(programFiles);
+    if (!staging)
+        return Failure { staging.Error() };
+    fs::path target = Device::HostPath(folder);
+    if (auto copied = (*staging)->CopyOf(target); !copied)
+        return Failure { copied.Error() };
+
+    NewItemFolder made(**staging, InstallManifest::Read(target));
+    if (auto placed = made.Place(library, libraryName, Edits::Replaced); !placed)
+        return Failure { placed.Error() };
     fs::path staged = StagedFilesOf(library);
     if (fs::is_directory(staged, error)) {
         StagedSets sets = ChooseStaged(staged, dpi);
         for (const fs::path& common : sets.Common) {
-            if (auto problem = CopyInto(common, staged, folder, installed.Files))
-                return *problem;
+            if (auto placed = made.PlaceAll(common, staged, installed.Files); !placed)
+                return Failure { placed.Error() };
         }
         if (sets.ForScreen) {
             installed.Dpi = sets.ForScreen->first;
-            if (auto problem = CopyInto(sets.ForScreen->second, sets.ForScreen->second, folder, installed.Files))
-                return *problem;
+            const fs::path& set = sets.ForScreen->second;
+            if (auto placed = made.PlaceAll(set, set, installed.Files); !placed)
+                return Failure { placed.Error() };
         }
     }
-    if (long result = RegisterItem(wideName, installed.Library); result != ERROR_SUCCESS)
-        return "cannot register " + installed.Name + " in the device's registry (error " + std::to_string(result) + ")";
+    if (auto finished = made.Finish(); !finished)
+        return Failure { finished.Error() };
+
+    if (auto exchanged = (*staging)->Exchange(target); !exchanged)
+        return Failure { exchanged.Error() };
+    if (long result = RegisterItem(wideName, installed.Library); result != ERROR_SUCCESS) {
+        // Put the old folder back; the new one goes with the staging folder.
+        (void)(*staging)->Exchange(target);
+        return Failure { "cannot register " + installed.Name + " in the device's registry (error "
+            + std::to_string(result) + ")" };
+    }
+    for (const std::string& file : made.Kept)
+        installed.Kept.push_back(folder + u"\\" + Utf8ToWide(file));
     return installed;
 }

@@ -3,6 +3,8 @@
 #include "platform/registry.h"
 #include "platform/today.h"
 
+#include <algorithm>
+
 namespace {
 
 // Owns an open key; RegCloseKey at the end.
@@ -39,8 +41,9 @@ std::optional<std::u16string> TextValue(HKEY key, const WCHAR* name)
 bool IsItemName(std::string_view name)
 {
     constexpr std::size_t LongestName = MAX_ITEMNAME - 1;
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
     return !name.empty() && name.size() <= LongestName && name != "." && name != ".."
-        && name.find_first_of("\\/\"") == std::string_view::npos;
+        && name.find_first_of("\\/\"") == std::string_view::npos && std::none_of(name.begin(), name.end(), control);
 }
 
 std::vector<ListedItem> ListedItems()

@@ -18,7 +18,7 @@ struct ListedItem {
 std::vector<ListedItem> ListedItems();
 
 // An item's name becomes a registry key and a folder: one name of at most 31 characters
-// (what TODAYLISTITEM's szName holds), without "\", "/" or a quote.
+// (what TODAYLISTITEM's szName holds), without "\", "/", a quote or a control character.
 bool IsItemName(std::string_view name);
 
 // Makes the item's key and sets its "DLL" value to the library's device path. Answers the

@@ -1,5 +1,6 @@
 #include "PngFile.h"
 
+#include <cstdio>
 #include <png.h>
 
 namespace {
@@ -20,14 +21,14 @@ public:
 
 } // namespace
 
-std::variant<PngPicture, std::string> ReadPng(const std::filesystem::path& path)
+Result<PngPicture> ReadPng(const std::filesystem::path& path)
 {
     PngImage png;
     if (!png_image_begin_read_from_file(&png.Image, path.c_str()))
-        return "not a PNG file that can be read (" + png.Reason() + ")";
+        return Failure { "not a PNG file that can be read (" + png.Reason() + ")" };
     if (static_cast<std::uint64_t>(png.Image.width) * png.Image.height > LargestPngPixels)
-        return "the picture is too large (" + std::to_string(png.Image.width) + "x" + std::to_string(png.Image.height)
-            + ")";
+        return Failure { "the picture is too large (" + std::to_string(png.Image.width) + "x"
+            + std::to_string(png.Image.height) + ")" };
     // NOTE: Blue, green, red, alpha in memory is the 32-bit 0xAARRGGBB on a little-endian
     // machine, which every machine this runs on is.
     png.Image.format = PNG_FORMAT_BGRA;
@@ -36,12 +37,11 @@ std::variant<PngPicture, std::string> ReadPng(const std::filesystem::path& path)
     picture.Height = static_cast<int>(png.Image.height);
     picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
     if (!png_image_finish_read(&png.Image, nullptr, picture.Pixels.data(), 0, nullptr))
-        return "the PNG file is damaged (" + png.Reason() + ")";
+        return Failure { "the PNG file is damaged (" + png.Reason() + ")" };
     return picture;
 }
 
-std::optional<std::string> WritePng(
-    const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height)
+Result<void> WritePng(const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height)
 {
     std::vector<png_byte> rgb;
     rgb.reserve(static_cast<std::size_t>(width) * height * 3);
@@ -54,7 +54,12 @@ std::optional<std::string> WritePng(
     png.Image.width = static_cast<png_uint_32>(width);
     png.Image.height = static_cast<png_uint_32>(height);
     png.Image.format = PNG_FORMAT_RGB;
+    if (path == "-") {
+        if (!png_image_write_to_stdio(&png.Image, stdout, 0, rgb.data(), 0, nullptr) || std::fflush(stdout) != 0)
+            return Failure { "cannot write the PNG to standard output (" + png.Reason() + ")" };
+        return {};
+    }
     if (!png_image_write_to_file(&png.Image, path.c_str(), 0, rgb.data(), 0, nullptr))
-        return "cannot write " + path.string() + " (" + png.Reason() + ")";
-    return std::nullopt;
+        return Failure { "cannot write " + path.string() + " (" + png.Reason() + ")" };
+    return {};
 }

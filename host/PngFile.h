@@ -1,11 +1,10 @@
 // Reading and writing whole PNG files with libpng, for the wallpaper and the snapshot.
 #pragma once
 
+#include "Result.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <variant>
 #include <vector>
 
 // Straight (not premultiplied) 0xAARRGGBB pixels, row by row from the top.
@@ -20,9 +19,8 @@ struct PngPicture {
 constexpr std::uint64_t LargestPngPixels = 8192ull * 8192ull;
 
 // Decodes the file whole. The picture, or a one-line reason.
-std::variant<PngPicture, std::string> ReadPng(const std::filesystem::path& path);
+Result<PngPicture> ReadPng(const std::filesystem::path& path);
 
-// Writes 0x00RRGGBB pixels, row by row from the top, as an RGB PNG. Nothing, or a
-// one-line reason.
-std::optional<std::string> WritePng(
-    const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height);
+// Writes 0x00RRGGBB pixels, row by row from the top, as an RGB PNG to the file, or to
+// standard output when path is "-". Fails with a one-line reason.
+Result<void> WritePng(const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height);

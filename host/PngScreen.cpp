@@ -3,7 +3,7 @@
 
 #include <thread>
 
-std::optional<std::string> PngScreen::Show()
+Result<void> PngScreen::Show()
 {
     Device::ScreenSettings screen = Device::Screen();
     return WritePng(File, Device::ScreenPixels(), screen.Width, screen.Height);

@@ -14,7 +14,7 @@ public:
     }
 
     // Writes the whole screen to the file, replacing it.
-    std::optional<std::string> Show() override;
+    Result<void> Show() override;
     // Sleeps until then; with no moment it returns at once, since no input can come.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
     bool QuitRequested() const override { return false; }

@@ -2,18 +2,19 @@
 // the display, or a PNG file. Both run the same Today screen.
 #pragma once
 
+#include "Result.h"
+
 #include "platform/device.h"
 
 #include <optional>
-#include <string>
 
 class ScreenBackend {
 public:
     virtual ~ScreenBackend() = default;
 
-    // Shows the device's screen as it is now (device.h's ScreenPixels). Nothing, or a
+    // Shows the device's screen as it is now (device.h's ScreenPixels). Fails with a
     // one-line reason why it could not.
-    virtual std::optional<std::string> Show() = 0;
+    virtual Result<void> Show() = 0;
 
     // Returns at until (none: whenever input comes) or as soon as input came, which it has
     // fed to the device's stylus (device.h's PressStylus and the others) by then.

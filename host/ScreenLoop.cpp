@@ -25,7 +25,7 @@ public:
     void ShowIfChanged()
     {
         std::uint64_t generation = Device::ScreenGeneration();
-        if (generation != Shown && !Backend.Show())
+        if (generation != Shown && Backend.Show())
             Shown = generation;
     }
 

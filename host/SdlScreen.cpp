@@ -37,14 +37,14 @@ void ChooseDisplayDrivers()
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-std::string SdlFailure(const std::string& what)
+Failure SdlFailure(const std::string& what)
 {
-    return what + " (SDL: " + SDL_GetError() + ")";
+    return { what + " (SDL: " + SDL_GetError() + ")" };
 }
 
 } // namespace
 
-std::variant<std::unique_ptr<SdlScreen>, std::string> SdlScreen::Open(std::optional<int> zoom)
+Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
 {
     ChooseDisplayDrivers();
     std::unique_ptr<SdlScreen> screen(new SdlScreen);
@@ -76,13 +76,13 @@ std::variant<std::unique_ptr<SdlScreen>, std::string> SdlScreen::Open(std::optio
     return screen;
 }
 
-std::optional<std::string> SdlScreen::Show()
+Result<void> SdlScreen::Show()
 {
     Device::ScreenSettings size = Device::Screen();
     if (SDL_UpdateTexture(Texture.get(), nullptr, Device::ScreenPixels(), size.Width * 4) != 0)
         return SdlFailure("cannot update the window");
     Present();
-    return std::nullopt;
+    return {};
 }
 
 void SdlScreen::Present()

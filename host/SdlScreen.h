@@ -6,17 +6,16 @@
 #include "SdlHandles.h"
 
 #include <memory>
-#include <variant>
 
 class SdlScreen : public ScreenBackend {
 public:
     // Opens a window titled "Today" for the device's screen (device.h's Screen, set before),
     // zoom window pixels to a screen pixel, sharp; without a zoom, the largest of 1 to 4
-    // that fits the display. Null with a one-line reason when there is no display.
-    static std::variant<std::unique_ptr<SdlScreen>, std::string> Open(std::optional<int> zoom);
+    // that fits the display. Fails with a one-line reason when there is no display.
+    static Result<std::unique_ptr<SdlScreen>> Open(std::optional<int> zoom);
 
     // Copies the screen's pixels to the window.
-    std::optional<std::string> Show() override;
+    Result<void> Show() override;
     // Waits for SDL's events until then: the left mouse button and the mouse moved while
     // it is down become the stylus, in screen pixels; closing the window, Escape or the
     // signals SDL catches (Ctrl+C) ask to quit; an exposed window is shown again.

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr WORD ItemEntryOrdinal = 240;
 using ItemEntry = HWND (*)(TODAYLISTITEM* item, HWND hostWindow);
 
 std::string LoadFailure(DWORD error)
@@ -39,17 +38,17 @@ ItemLibrary::~ItemLibrary()
     FreeLibrary(Module);
 }
 
-std::variant<std::unique_ptr<TodayItem>, std::string> TodayItem::Load(
+Result<std::unique_ptr<TodayItem>> TodayItem::Load(
     const std::u16string& name, const std::u16string& path, HWND hostWindow)
 {
     std::string where = WideToUtf8(path);
     HMODULE module = LoadLibraryW(path.c_str());
     if (!module)
-        return "cannot load " + where + ": " + LoadFailure(GetLastError());
+        return Failure { "cannot load " + where + ": " + LoadFailure(GetLastError()) };
     auto library = std::make_unique<ItemLibrary>(module);
     auto entry = reinterpret_cast<ItemEntry>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
     if (!entry)
-        return where + " has no item entry (ordinal 240)";
+        return Failure { where + " has no item entry (ordinal 240)" };
     std::unique_ptr<TodayItem> item(new TodayItem(name, std::move(library)));
     TODAYLISTITEM& record = item->Record;
     CopyName(record.szName, name);

@@ -1,12 +1,16 @@
 // One item of the Today screen: its library, the record the screen keeps for it, its window.
 #pragma once
 
+#include "Result.h"
+
 #include "platform/today.h"
 #include "platform/types.h"
 
 #include <memory>
 #include <string>
-#include <variant>
+
+// The export of an item library that gives the Today screen the item's window.
+inline constexpr WORD ItemEntryOrdinal = 240;
 
 // Owns one LoadLibrary: the destructor frees it, which detaches and unloads the library.
 class ItemLibrary {
@@ -32,7 +36,7 @@ public:
     // item, or a one-line reason naming what was wrong (the library is freed again). An
     // item whose entry gave no window is still an item, without a window: its library stays
     // loaded until the windows are gone, in case it left one behind.
-    static std::variant<std::unique_ptr<TodayItem>, std::string> Load(
+    static Result<std::unique_ptr<TodayItem>> Load(
         const std::u16string& name, const std::u16string& path, HWND hostWindow);
 
     // Asks the item for its height (WM_TODAYCUSTOM_QUERYREFRESHCACHE); true when it

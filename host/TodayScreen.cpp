@@ -26,7 +26,7 @@ TodayScreen::TodayScreen(std::unique_ptr<Background> background, HANDLE ready)
 {
 }
 
-std::variant<std::unique_ptr<TodayScreen>, std::string> TodayScreen::Start(std::unique_ptr<Background> background)
+Result<std::unique_ptr<TodayScreen>> TodayScreen::Start(std::unique_ptr<Background> background)
 {
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, u"SYSTEM/ShellAPIReady");
     std::unique_ptr<TodayScreen> screen(new TodayScreen(std::move(background), ready));
@@ -38,7 +38,7 @@ std::variant<std::unique_ptr<TodayScreen>, std::string> TodayScreen::Start(std::
     screen->ScreenWindow = CreateWindowExW(0, ScreenClass, u"Today", WS_POPUP | WS_VISIBLE, 0, 0, size.Width,
         size.Height, nullptr, nullptr, nullptr, screen.get());
     if (!screen->ScreenWindow)
-        return "cannot make the Today screen's window (error " + std::to_string(GetLastError()) + ")";
+        return Failure { "cannot make the Today screen's window (error " + std::to_string(GetLastError()) + ")" };
     SetEvent(screen->ShellReady.Get());
     return screen;
 }
@@ -62,11 +62,11 @@ std::vector<std::string> TodayScreen::LoadItems()
             continue;
         }
         auto loaded = TodayItem::Load(listed.Name, *listed.Library, ScreenWindow);
-        if (auto* reason = std::get_if<std::string>(&loaded)) {
-            problems.push_back(name + *reason);
+        if (!loaded) {
+            problems.push_back(name + loaded.Error());
             continue;
         }
-        auto& item = std::get<std::unique_ptr<TodayItem>>(loaded);
+        auto& item = *loaded;
         if (!item->Window())
             problems.push_back(name + WideToUtf8(*listed.Library) + " gave no window from its item entry");
         else

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Background.h"
+#include "Result.h"
 #include "TodayItem.h"
 
 #include "platform/types.h"
@@ -31,8 +32,8 @@ class TodayScreen {
 public:
     // Makes the screen's window over the device's whole screen (device.h's Screen, set
     // before), painted with the background, and sets the event "SYSTEM/ShellAPIReady".
-    // Null with a one-line reason when the window can't be made.
-    static std::variant<std::unique_ptr<TodayScreen>, std::string> Start(std::unique_ptr<Background> background);
+    // Fails with a one-line reason when the window can't be made.
+    static Result<std::unique_ptr<TodayScreen>> Start(std::unique_ptr<Background> background);
 
     // Destroys the windows, the screen's and its items', then frees the items' libraries,
     // the last loaded first, each detached and then unloaded.

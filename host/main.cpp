@@ -25,29 +25,21 @@ int Fail(const std::string& message, int code)
     return code;
 }
 
-std::unique_ptr<Background> MakeBackground(const TodayOptions& options, int& exitCode)
+Result<std::unique_ptr<Background>> MakeBackground(const TodayOptions& options)
 {
-    auto background = Background::Make(options.Screen.Width, options.Screen.Height, options.Wallpaper);
-    if (auto* reason = std::get_if<std::string>(&background)) {
-        exitCode = Fail(*reason, BadUsage);
-        return nullptr;
-    }
-    return std::move(std::get<std::unique_ptr<Background>>(background));
+    return Background::Make(options.Screen.Width, options.Screen.Height, options.Wallpaper);
 }
 
-// The screen with its items, or nothing once the reason was told.
-std::unique_ptr<TodayScreen> StartScreen(std::unique_ptr<Background> background, int& exitCode)
+// The screen with its items; an item that can't be shown is named on stderr.
+Result<std::unique_ptr<TodayScreen>> StartScreen(std::unique_ptr<Background> background)
 {
-    auto started = TodayScreen::Start(std::move(background));
-    if (auto* reason = std::get_if<std::string>(&started)) {
-        exitCode = Fail(*reason, Failed);
-        return nullptr;
-    }
-    auto screen = std::move(std::get<std::unique_ptr<TodayScreen>>(started));
-    std::vector<std::string> problems = screen->LoadItems();
+    auto screen = TodayScreen::Start(std::move(background));
+    if (!screen)
+        return screen;
+    std::vector<std::string> problems = (*screen)->LoadItems();
     for (const std::string& problem : problems)
         Fail(problem, 0);
-    if (problems.empty() && screen->Items().empty())
+    if (problems.empty() && (*screen)->Items().empty())
         Fail("the device at " + Device::Root().string() + " lists no items; `today install LIB` installs one", 0);
     return screen;
 }
@@ -56,18 +48,16 @@ int Run(const TodayOptions& options)
 {
     if (options.Time)
         Device::StartClockAt(*options.Time);
-    int exitCode = 0;
-    auto background = MakeBackground(options, exitCode);
+    auto background = MakeBackground(options);
     if (!background)
-        return exitCode;
-    auto opened = SdlScreen::Open(options.Zoom);
-    if (auto* reason = std::get_if<std::string>(&opened))
-        return Fail(*reason + "; `today snapshot FILE` renders the screen without one", NoDisplay);
-    auto& window = std::get<std::unique_ptr<SdlScreen>>(opened);
-    auto screen = StartScreen(std::move(background), exitCode);
+        return Fail(background.Error(), BadUsage);
+    auto window = SdlScreen::Open(options.Zoom);
+    if (!window)
+        return Fail(window.Error() + "; `today snapshot FILE` renders the screen without one", NoDisplay);
+    auto screen = StartScreen(std::move(*background));
     if (!screen)
-        return exitCode;
-    RunScreen(*screen, *window);
+        return Fail(screen.Error(), Failed);
+    RunScreen(**screen, **window);
     return 0;
 }
 
@@ -75,30 +65,33 @@ int Snapshot(const TodayOptions& options)
 {
     if (options.Time)
         Device::PinClock(*options.Time);
-    int exitCode = 0;
-    auto background = MakeBackground(options, exitCode);
+    auto background = MakeBackground(options);
     if (!background)
-        return exitCode;
-    auto screen = StartScreen(std::move(background), exitCode);
+        return Fail(background.Error(), BadUsage);
+    auto screen = StartScreen(std::move(*background));
     if (!screen)
-        return exitCode;
+        return Fail(screen.Error(), Failed);
     PngScreen file(options.Output);
-    PrepareSnapshot(*screen, file, options.Taps, options.Press);
-    if (auto problem = file.Show())
-        return Fail(*problem, Failed);
+    PrepareSnapshot(**screen, file, options.Taps, options.Press);
+    if (auto shown = file.Show(); !shown)
+        return Fail(shown.Error(), Failed);
     return 0;
 }
 
 int Install(const TodayOptions& options)
 {
+    if (auto checked = CheckItemLibrary(options.Library); !checked)
+        return Fail(checked.Error(), BadUsage);
     auto installed = InstallItem(options.Library, options.Name, options.Screen.DpiX);
-    if (auto* reason = std::get_if<std::string>(&installed))
-        return Fail(*reason, Failed);
-    const Installation& item = std::get<Installation>(installed);
-    std::cout << "Installed " << item.Name << " as " << WideToUtf8(item.Library) << " with " << item.Files
-              << (item.Files == 1 ? " file" : " files");
-    if (item.Dpi)
-        std::cout << " (those for " << *item.Dpi << " dpi)";
+    if (!installed)
+        return Fail(installed.Error(), Failed);
+    for (const std::u16string& kept : installed->Kept)
+        std::cout << "Kept " << WideToUtf8(kept) << ", which was edited since it was installed; the new one is "
+                  << WideToUtf8(kept) << ".new\n";
+    std::cout << "Installed " << installed->Name << " as " << WideToUtf8(installed->Library) << " with "
+              << installed->Files << (installed->Files == 1 ? " file" : " files");
+    if (installed->Dpi)
+        std::cout << " (those for " << *installed->Dpi << " dpi)";
     std::cout << " in " << Device::Root().string() << '\n';
     return 0;
 }
@@ -109,9 +102,9 @@ int main(int argc, char** argv)
 {
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(arguments);
-    if (auto* error = std::get_if<CommandLineError>(&parsed))
-        return Fail(error->Message, BadUsage);
-    const TodayOptions& options = std::get<TodayOptions>(parsed);
+    if (!parsed)
+        return Fail(parsed.Error(), BadUsage);
+    const TodayOptions& options = *parsed;
     if (options.Root)
         Device::SetRoot(*options.Root);
     Device::SetScreen(options.Screen);

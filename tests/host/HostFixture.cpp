@@ -73,11 +73,11 @@ ProcessResult HostFixture::Today(std::vector<std::string> arguments)
 PngPicture HostFixture::ReadPicture(const std::filesystem::path& path)
 {
     auto picture = ReadPng(path);
-    if (auto* reason = std::get_if<std::string>(&picture)) {
-        ADD_FAILURE() << path << ": " << *reason;
+    if (!picture) {
+        ADD_FAILURE() << path << ": " << picture.Error();
         return {};
     }
-    return std::get<PngPicture>(picture);
+    return *picture;
 }
 
 std::uint32_t PixelAt(const PngPicture& picture, int x, int y)
@@ -91,9 +91,9 @@ std::vector<std::uint32_t> BackgroundPixels(
     int width, int height, const std::optional<std::filesystem::path>& wallpaper)
 {
     auto background = Background::Make(width, height, wallpaper);
-    if (auto* reason = std::get_if<std::string>(&background)) {
-        ADD_FAILURE() << *reason;
+    if (!background) {
+        ADD_FAILURE() << background.Error();
         return {};
     }
-    return std::get<std::unique_ptr<Background>>(background)->Pixels();
+    return (*background)->Pixels();
 }

@@ -18,9 +18,9 @@ protected:
     std::unique_ptr<TodayScreen> StartScreen()
     {
         auto background = Background::Make(240, 320, std::nullopt);
-        auto started = TodayScreen::Start(std::move(std::get<std::unique_ptr<Background>>(background)));
-        EXPECT_TRUE(std::holds_alternative<std::unique_ptr<TodayScreen>>(started));
-        return std::move(std::get<std::unique_ptr<TodayScreen>>(started));
+        auto started = TodayScreen::Start(std::move(*background));
+        EXPECT_TRUE(started);
+        return std::move(*started);
     }
 
     static std::uint32_t Screen(int x, int y) { return Device::ScreenPixels()[y * Device::Screen().Width + x]; }
