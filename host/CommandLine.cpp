@@ -34,11 +34,6 @@ constexpr int LargestScreenSide = 4096;
 constexpr int LargestDpi = 960;
 constexpr int LargestZoom = 8;
 
-// The years a --time may name: the device's clock runs on for at least a day from any
-// second of them (run starts it there; a snapshot's clock may move on too).
-constexpr int EarliestYear = 1601;
-constexpr int LatestYear = 9999;
-
 // In quotes, with control characters as \xNN, so that a message stays one line.
 std::string Quoted(std::string_view text)
 {
@@ -140,8 +135,11 @@ Result<void> ApplyTime(TodayOptions& options, const GivenOption& given)
     options.Time = Device::ParseTime(given.Value);
     if (!options.Time)
         return Bad(given, "\"YYYY-MM-DD HH:MM[:SS]\", a time that exists");
-    if (options.Time->wYear < EarliestYear || options.Time->wYear > LatestYear)
-        return Bad(given, "a time in the years " + std::to_string(EarliestYear) + " to " + std::to_string(LatestYear));
+    // The device's clock starts in 1601; the last day that four digits can write is left
+    // out, so that the clock runs on for at least a day from any time given.
+    const SYSTEMTIME& time = *options.Time;
+    if (time.wYear < 1601 || (time.wYear == 9999 && time.wMonth == 12 && time.wDay == 31))
+        return Bad(given, "a time from 1601-01-01 00:00 to 9999-12-30 23:59:59");
     return {};
 }
 

@@ -33,6 +33,12 @@ TEST_F(CommandLineTest, BadOptionsValuesAndFilesGiveOneLineNamingThemAndExitCode
         { { "run", "--tap", "1,1" }, "--tap" },
         { { "snapshot", png, "--name", "X" }, "--name" },
         { { "install", TEST_ITEM, "--name", "a\\b" }, "--name" },
+        { { "install", TEST_ITEM, "--name", "a/b" }, "--name" },
+        { { "install", TEST_ITEM, "--name", "two\nlines" }, "two\\x0Alines" },
+        { { "install", TEST_ITEM, "--name", "tab\tbed" }, "tab\\x09bed" },
+        { { "snapshot", png, "--time", "9999-12-31 23:59:30" }, "9999-12-31 23:59:30" },
+        { { "run", "--time", "9999-12-31 00:00" }, "9999-12-30 23:59:59" },
+        { { "snapshot", png, "--time", "1600-12-31 23:59" }, "--time" },
         { { "snapshot", png, "--wallpaper", "/no/such/wallpaper.png" }, "/no/such/wallpaper.png" },
         { { "snapshot", "/no/such/folder/out.png" }, "/no/such/folder/out.png" },
         { { "install", "/no/such/Item.so" }, "/no/such/Item.so" },
@@ -70,9 +76,35 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput)
     for (const char* option : { "--root", "--screen", "--dpi", "--time", "--press", "--tap", "--zoom", "--wallpaper",
              "--name", "snapshot FILE", "install LIB" })
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+    for (std::vector<std::string> arguments :
+        { std::vector<std::string> { "-h" }, { "install", "-h" }, { "snapshot", "--tap", "bad", "-h" } }) {
+        ProcessResult shortHelp = Today(arguments);
+        EXPECT_EQ(shortHelp.ExitCode, 0) << arguments.back() << shortHelp.Err;
+        EXPECT_EQ(shortHelp.Out, help.Out);
+    }
     ProcessResult version = Today({ "--version" });
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_TRUE(version.Out.starts_with("today ")) << version.Out;
+}
+
+TEST_F(CommandLineTest, TheEarliestAndLatestTimesAreTaken)
+{
+    for (const char* time : { "1601-01-01 00:00", "9999-12-30 23:59:59" }) {
+        ProcessResult run = Today({ "snapshot", ScratchFile("out.png").string(), "--time", time });
+        EXPECT_EQ(run.ExitCode, 0) << time << run.Err;
+    }
+}
+
+TEST_F(CommandLineTest, ASnapshotToADashGoesToStandardOutput)
+{
+    ProcessResult run = Today({ "snapshot", "-", "--screen", "20x10" });
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(ScratchFile("-")));
+    // The output is collected in out.txt.
+    PngPicture picture = ReadPicture(ScratchFile("out.txt"));
+    EXPECT_EQ(picture.Width, 20);
+    EXPECT_EQ(picture.Height, 10);
+    EXPECT_EQ(PixelAt(picture, 0, 0), BackgroundPixels(20, 10)[0]);
 }
 
 TEST_F(CommandLineTest, RunWithoutADisplaySaysSoInOneLineAndPointsToSnapshot)

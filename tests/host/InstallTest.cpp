@@ -5,7 +5,11 @@
 #include "platform/registry.h"
 #include "platform/wide.h"
 
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,18 @@ protected:
     {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // The staging folders in "\Program Files" that installs made and left.
+    std::vector<std::string> Leftovers()
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(Root / "Program Files", error)) {
+            if (entry.path().filename().string().starts_with(".today-install-"))
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
     }
 
     std::string DeviceFile(const std::u16string& devicePath) { return ReadWholeFile(Device::HostPath(devicePath)); }
@@ -108,6 +124,172 @@ TEST_F(InstallTest, AFileNameThatMakesNoItemNameAsksForOne)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("--name"), std::string::npos) << run.Err;
     EXPECT_EQ(Today({ "install", library.string(), "--name", "Fine" }).ExitCode, 0);
+}
+
+TEST_F(InstallTest, AFileThatIsNoItemLibraryIsRefusedBeforeAnythingIsCopied)
+{
+    for (const char* file : { "/etc/hostname", "/bin/ls", NO_ENTRY_ITEM }) {
+        ProcessResult run = Today({ "install", file, "--name", "Thing" });
+        EXPECT_EQ(run.ExitCode, 2) << file;
+        EXPECT_EQ(run.Out, "") << file;
+        EXPECT_TRUE(run.Err.starts_with("today: install: " + std::string(file) + " is no item library: ")) << run.Err;
+        EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+        EXPECT_TRUE(std::filesystem::is_empty(Root)) << file;
+    }
+    EXPECT_NE(Today({ "install", NO_ENTRY_ITEM }).Err.find("no item entry (ordinal 240)"), std::string::npos);
+}
+
+TEST_F(InstallTest, AnEditedFileIsKeptAndTheNewOneGoesBesideIt)
+{
+    std::filesystem::path library = StageLibrary("Clock.so");
+    ASSERT_EQ(Today({ "install", library.string() }).ExitCode, 0);
+    WriteDeviceFile(u"\\Program Files\\Clock\\Settings.txt", "my settings\r\n");
+    WriteDeviceFile(u"\\Program Files\\Clock\\Skins\\Mine\\back.png", "my skin");
+    Write(StagedFilesOf(library) / "Settings.txt", "new settings\r\n");
+    Write(StagedFilesOf(library) / "dpi-96" / "Skins" / "Default" / "skin.txt", "new small skin");
+
+    ProcessResult again = Today({ "install", library.string() });
+    EXPECT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_TRUE(again.Out.starts_with("Kept \\Program Files\\Clock\\Settings.txt, which was edited since it was "
+                                      "installed; the new one is \\Program Files\\Clock\\Settings.txt.new\nInstalled "))
+        << again.Out;
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt"), "my settings\r\n");
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt.new"), "new settings\r\n");
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Skins\\Default\\skin.txt"), "new small skin") << "not edited";
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Skins\\Mine\\back.png"), "my skin") << "the user's own";
+
+    // Taking the new file in place of one's own lets the next install replace it again.
+    std::filesystem::copy_file(Device::HostPath(u"\\Program Files\\Clock\\Settings.txt.new"),
+        Device::HostPath(u"\\Program Files\\Clock\\Settings.txt"), std::filesystem::copy_options::overwrite_existing);
+    Write(StagedFilesOf(library) / "Settings.txt", "newer settings\r\n");
+    ProcessResult third = Today({ "install", library.string() });
+    EXPECT_EQ(third.ExitCode, 0) << third.Err;
+    EXPECT_TRUE(third.Out.starts_with("Installed ")) << third.Out;
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt"), "newer settings\r\n");
+}
+
+TEST_F(InstallTest, AFileTheNewInstallNoLongerBringsGoesUnlessItWasEdited)
+{
+    std::filesystem::path library = StageLibrary("Clock.so");
+    Write(StagedFilesOf(library) / "Old.txt", "old");
+    Write(StagedFilesOf(library) / "Edited.txt", "as installed");
+    ASSERT_EQ(Today({ "install", library.string() }).ExitCode, 0);
+    WriteDeviceFile(u"\\Program Files\\Clock\\Edited.txt", "as the user wrote it");
+    std::filesystem::remove(StagedFilesOf(library) / "Old.txt");
+    std::filesystem::remove(StagedFilesOf(library) / "Edited.txt");
+
+    ASSERT_EQ(Today({ "install", library.string() }).ExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(Device::HostPath(u"\\Program Files\\Clock\\Old.txt")));
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Edited.txt"), "as the user wrote it");
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt"), "settings\r\n");
+}
+
+TEST_F(InstallTest, WhatAnInstallThatIsGoneLeftIsRemovedAndARunningOnesIsNot)
+{
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    std::string left = ".today-install-" + std::to_string(gone);
+    std::string running = ".today-install-" + std::to_string(getpid());
+    WriteDeviceFile(u"\\Program Files\\" + Utf8ToWide(left) + u"\\Skins\\Default\\back.png", "half");
+    WriteDeviceFile(u"\\Program Files\\" + Utf8ToWide(running) + u"\\Clock.so", "being copied");
+
+    ProcessResult run = Today({ "install", StageLibrary("Clock.so").string() });
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(Leftovers(), std::vector<std::string> { running });
+}
+
+// Each round kills an install at a later point of its work (the more files it has staged);
+// the item's folder is always the old one or the new one, whole, and its key stays.
+TEST_F(InstallTest, AnInstallKilledAtAnyPointLeavesTheOldItemOrTheNewOneWhole)
+{
+    constexpr int Files = 200;
+    std::filesystem::path library = StageLibrary("Clock.so");
+    auto stageVersion = [&](int version) {
+        for (int i = 0; i < Files; ++i)
+            Write(StagedFilesOf(library) / "Data" / (std::to_string(i) + ".txt"),
+                "version " + std::to_string(version) + std::string(16384, '.'));
+    };
+    auto versionInstalled = [&]() -> std::optional<std::string> {
+        std::optional<std::string> version;
+        for (int i = 0; i < Files; ++i) {
+            std::string text = ReadWholeFile(Root / "Program Files" / "Clock" / "Data" / (std::to_string(i) + ".txt"));
+            if (text.empty() || (version && *version != text))
+                return std::nullopt;
+            version = text;
+        }
+        return version->substr(0, version->find('.'));
+    };
+    stageVersion(0);
+    ASSERT_EQ(Today({ "install", library.string() }).ExitCode, 0);
+
+    for (int round = 1; round <= 10; ++round) {
+        stageVersion(round);
+        ChildProcess install(
+            TODAY_COMMAND, { "install", library.string(), "--root", Root.string() }, {}, ScratchFile("killed.txt"));
+        ASSERT_TRUE(install.Started());
+        // The staging folder starts as hard links to the old files; a file it wrote has one link.
+        auto staged = [&] {
+            std::error_code error;
+            for (const std::string& name : Leftovers()) {
+                int written = 0;
+                for (const auto& entry :
+                    std::filesystem::directory_iterator(Root / "Program Files" / name / "Data", error))
+                    written += entry.hard_link_count(error) == 1;
+                if (written >= (round - 1) * 15)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(WaitFor([&] { return staged() || !install.Running(); }, std::chrono::seconds(60)));
+        install.Stop(SIGKILL, std::chrono::seconds(60));
+
+        std::optional<std::string> version = versionInstalled();
+        ASSERT_TRUE(version) << "round " << round << ": the folder holds two versions";
+        EXPECT_TRUE(
+            *version == "version " + std::to_string(round - 1) || *version == "version " + std::to_string(round))
+            << *version;
+        EXPECT_EQ(Registered(u"Clock"), u"\\Program Files\\Clock\\Clock.so") << round;
+        // What this install left is cleaned by the next one, which makes this version whole.
+        ProcessResult next = Today({ "install", library.string() });
+        ASSERT_EQ(next.ExitCode, 0) << next.Err;
+        EXPECT_EQ(versionInstalled(), "version " + std::to_string(round));
+        EXPECT_EQ(Leftovers(), std::vector<std::string> {});
+    }
+}
+
+TEST_F(InstallTest, TwoInstallsAtOnceLoseNeitherName)
+{
+    std::filesystem::path library = StageLibrary("Clock.so");
+    constexpr int Rounds = 20;
+    for (int round = 0; round < Rounds; ++round) {
+        ProcessResult runs[2];
+        std::thread racers[2];
+        for (int i = 0; i < 2; ++i) {
+            std::filesystem::path scratch = ScratchFile("racer" + std::to_string(i));
+            std::filesystem::create_directories(scratch);
+            std::string name = std::string(i == 0 ? "A" : "B") + std::to_string(round);
+            racers[i] = std::thread([&, i, scratch, name] {
+                runs[i] = RunToday({ "install", library.string(), "--name", name, "--root", Root.string() }, scratch);
+            });
+        }
+        for (std::thread& racer : racers)
+            racer.join();
+        for (const ProcessResult& run : runs) {
+            EXPECT_EQ(run.ExitCode, 0) << run.Err;
+            EXPECT_TRUE(run.Out.starts_with("Installed ")) << run.Out;
+        }
+    }
+    int lost = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const char* prefix : { "A", "B" }) {
+            std::u16string name = Utf8ToWide(prefix + std::to_string(round));
+            lost += Registered(name) != u"\\Program Files\\" + name + u"\\Clock.so";
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << 2 * Rounds;
 }
 
 } // namespace
