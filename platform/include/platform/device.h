@@ -26,8 +26,18 @@ std::filesystem::path DefaultRoot();
 // '\' and '/' both separate names; empty names and "." are skipped; ".." goes up but never
 // above the root. Each name is matched among the folder's entries without regard to case,
 // an exact match first; a name that matches nothing is kept as written, so the result
-// can name a file that is yet to be created.
+// can name a file that is yet to be created. A symbolic link below the root is followed as
+// if the root were the whole file system (an absolute target counts from the root, ".."
+// stops at it), so the result is a path through no link below the root and never leads
+// out of it; a link that can't be resolved (a loop) gives the empty path, which names no
+// file. Opening, loading and launching by device path resolve names the same way.
 std::filesystem::path HostPath(std::u16string_view devicePath);
+
+// LoadLibraryW for a path that is always a device path, also one that doesn't start with
+// '\': what the registry names (an item's "DLL") is loaded with this, so that nothing
+// outside the root is loaded from it; LoadLibraryW also takes host paths, for what a user
+// types. Answers as LoadLibraryW does (null and ERROR_MOD_NOT_FOUND when nothing is there).
+HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
 
 // The local time that GetLocalTime reports. Pinned, it stays at the given time; started,
 // it runs on from the given time at the real clock's pace; by default it is the system
