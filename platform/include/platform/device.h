@@ -41,13 +41,17 @@ HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
 
 // The local time that GetLocalTime reports. Pinned, it stays at the given time; started,
 // it runs on from the given time at the real clock's pace; by default it is the system
-// clock in the local time zone. The day of the week is worked out from the date.
-void PinClock(const SYSTEMTIME& localTime);
-void StartClockAt(const SYSTEMTIME& localTime);
+// clock in the local time zone. The day of the week is worked out from the date. The
+// clock takes the device's years, 1601 to 30827; pinning or starting it at a time outside
+// them, or at one that doesn't exist (a 31 April, a 25th hour), answers false and leaves
+// the clock as it was.
+bool PinClock(const SYSTEMTIME& localTime);
+bool StartClockAt(const SYSTEMTIME& localTime);
 void UseSystemClock();
 
 // Reads "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" as a local time, with its day of the
-// week. Nothing for any other text or a date or time that doesn't exist.
+// week: the years 1601 to 9999, so that a clock started at any of them runs on for
+// thousands of years. Nothing for any other text or a date or time that doesn't exist.
 std::optional<SYSTEMTIME> ParseTime(std::string_view text);
 
 // The device's screen. Changing it clears the screen's pixels to black.

@@ -89,9 +89,9 @@ TEST_F(DeviceLinks, LinksThatStayInsideTheRootAreFollowed)
     Link("Real/back.png", Root / "Skins" / "back.png");
     Link("/Skins/./Real/../Real/BACK.PNG", Root / "Skins" / "mixed.png");
     Link("/../../../../Skins/Real/back.png", Root / "Skins" / "climbing.png");
-    for (const char16_t* path : { u"\\Program Files\\Clock\\Skins\\Absolute\\back.png",
-             u"\\PROGRAM FILES\\clock\\skins\\relative\\Back.png", u"\\Skins\\back.png", u"\\Skins\\mixed.png",
-             u"\\Skins\\climbing.png" }) {
+    for (const char16_t* path :
+        { u"\\Program Files\\Clock\\Skins\\Absolute\\back.png", u"\\PROGRAM FILES\\clock\\skins\\relative\\Back.png",
+            u"\\Skins\\back.png", u"\\Skins\\mixed.png", u"\\Skins\\climbing.png" }) {
         EXPECT_EQ(Read(path), "real") << fs::path(path);
         EXPECT_EQ(Device::HostPath(path), Root / "Skins" / "Real" / "back.png") << fs::path(path);
     }
