@@ -132,14 +132,10 @@ Result<void> ApplyDpi(TodayOptions& options, const GivenOption& given)
 
 Result<void> ApplyTime(TodayOptions& options, const GivenOption& given)
 {
+    // The device's clock runs on for thousands of years from any time of these.
     options.Time = Device::ParseTime(given.Value);
     if (!options.Time)
-        return Bad(given, "\"YYYY-MM-DD HH:MM[:SS]\", a time that exists");
-    // The device's clock starts in 1601; the last day that four digits can write is left
-    // out, so that the clock runs on for at least a day from any time given.
-    const SYSTEMTIME& time = *options.Time;
-    if (time.wYear < 1601 || (time.wYear == 9999 && time.wMonth == 12 && time.wDay == 31))
-        return Bad(given, "a time from 1601-01-01 00:00 to 9999-12-30 23:59:59");
+        return Bad(given, "\"YYYY-MM-DD HH:MM[:SS]\", a time that exists in the years 1601 to 9999");
     return {};
 }
 

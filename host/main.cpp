@@ -46,8 +46,8 @@ Result<std::unique_ptr<TodayScreen>> StartScreen(std::unique_ptr<Background> bac
 
 int Run(const TodayOptions& options)
 {
-    if (options.Time)
-        Device::StartClockAt(*options.Time);
+    if (options.Time && !Device::StartClockAt(*options.Time))
+        return Fail("--time: the device's clock can't start at that time", BadUsage);
     auto background = MakeBackground(options);
     if (!background)
         return Fail(background.Error(), BadUsage);
@@ -63,8 +63,8 @@ int Run(const TodayOptions& options)
 
 int Snapshot(const TodayOptions& options)
 {
-    if (options.Time)
-        Device::PinClock(*options.Time);
+    if (options.Time && !Device::PinClock(*options.Time))
+        return Fail("--time: the device's clock can't show that time", BadUsage);
     auto background = MakeBackground(options);
     if (!background)
         return Fail(background.Error(), BadUsage);

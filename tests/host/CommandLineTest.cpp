@@ -36,9 +36,8 @@ TEST_F(CommandLineTest, BadOptionsValuesAndFilesGiveOneLineNamingThemAndExitCode
         { { "install", TEST_ITEM, "--name", "a/b" }, "--name" },
         { { "install", TEST_ITEM, "--name", "two\nlines" }, "two\\x0Alines" },
         { { "install", TEST_ITEM, "--name", "tab\tbed" }, "tab\\x09bed" },
-        { { "snapshot", png, "--time", "9999-12-31 23:59:30" }, "9999-12-31 23:59:30" },
-        { { "run", "--time", "9999-12-31 00:00" }, "9999-12-30 23:59:59" },
-        { { "snapshot", png, "--time", "1600-12-31 23:59" }, "--time" },
+        { { "snapshot", png, "--time", "1600-12-31 23:59" }, "1601 to 9999" },
+        { { "run", "--time", "0000-01-01 00:00" }, "1601 to 9999" },
         { { "snapshot", png, "--wallpaper", "/no/such/wallpaper.png" }, "/no/such/wallpaper.png" },
         { { "snapshot", "/no/such/folder/out.png" }, "/no/such/folder/out.png" },
         { { "install", "/no/such/Item.so" }, "/no/such/Item.so" },
@@ -87,11 +86,16 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput)
     EXPECT_TRUE(version.Out.starts_with("today ")) << version.Out;
 }
 
+// Run starts the clock there before it looks for a display, and the clock runs on from any
+// of them.
 TEST_F(CommandLineTest, TheEarliestAndLatestTimesAreTaken)
 {
-    for (const char* time : { "1601-01-01 00:00", "9999-12-30 23:59:59" }) {
-        ProcessResult run = Today({ "snapshot", ScratchFile("out.png").string(), "--time", time });
-        EXPECT_EQ(run.ExitCode, 0) << time << run.Err;
+    for (const char* time : { "1601-01-01 00:00", "9999-12-31 23:59:30" }) {
+        ProcessResult snapshot = Today({ "snapshot", ScratchFile("out.png").string(), "--time", time });
+        EXPECT_EQ(snapshot.ExitCode, 0) << time << snapshot.Err;
+        ProcessResult run = RunProgram(TODAY_COMMAND, { "run", "--root", Root.string(), "--time", time }, Scratch,
+            { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11" });
+        EXPECT_EQ(run.ExitCode, 3) << time << run.Err;
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma GCC visibility push(default)
 
 constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
 constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
 
 struct SHELLEXECUTEINFO {
@@ -34,8 +35,10 @@ struct SHELLEXECUTEINFO {
 // handed, as one argument, to xdg-open. Returns at once; the started process is never
 // left as a zombie. FALSE, with GetLastError, when there is nothing of that name
 // (ERROR_FILE_NOT_FOUND), no xdg-open for a document (ERROR_NO_ASSOCIATION), a wrong
-// cbSize (ERROR_INVALID_PARAMETER) or the start failed. lpParameters, lpDirectory and the
-// verb are not used; hProcess stays null.
+// cbSize (ERROR_INVALID_PARAMETER) or the start failed. A failure to start a file tells the
+// user, as the device's shell does, unless fMask holds SEE_MASK_FLAG_NO_UI: one line on
+// the process's standard error, "<program>: cannot start "<lpFile>": <why>".
+// lpParameters, lpDirectory and the verb are not used; hProcess stays null.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 
 // SHRecognizeGesture: answer the gesture instead of notifying anyone. The only flag.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <spawn.h>
@@ -65,8 +67,8 @@ bool IsAddress(const std::string& text)
 
 // Starts program with arguments through an intermediate child that exits at once, so
 // the started process is adopted by init and never becomes our zombie. The intermediate's
-// exit status carries posix_spawn's result back.
-bool Start(const std::string& program, const std::vector<std::string>& arguments)
+// exit status carries posix_spawn's result back. 0, or the errno value of the failure.
+int Start(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -81,54 +83,99 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
     if (intermediate == 0) {
         pid_t started = 0;
         int result = posix_spawn(&started, program.c_str(), &actions, nullptr, argv.data(), environ);
-        ::_exit(result == 0 ? 0 : 127);
+        ::_exit(result);
     }
+    int forked = errno;
     posix_spawn_file_actions_destroy(&actions);
     if (intermediate < 0)
-        return false;
+        return forked;
     int status = 0;
     while (::waitpid(intermediate, &status, 0) < 0) {
         if (errno != EINTR)
-            return false;
+            return errno;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
 }
 
-BOOL Fail(DWORD error)
+// Why a start failed: the device's error code, and the reason in words for the user.
+struct StartFailure {
+    DWORD Error;
+    std::string Reason;
+};
+
+std::optional<StartFailure> FailureOf(const std::string& program, int result, DWORD error)
 {
-    SetLastError(error);
-    return FALSE;
+    if (result == 0)
+        return std::nullopt;
+    return StartFailure { error, program + " could not be started (" + std::strerror(result) + ")" };
 }
 
-BOOL OpenWithDesktop(const std::string& target)
+std::optional<StartFailure> OpenWithDesktop(const std::string& target)
 {
     auto opener = FindOnPath("xdg-open");
     if (!opener)
-        return Fail(ERROR_NO_ASSOCIATION);
-    return Start(*opener, { "xdg-open", target }) ? TRUE : Fail(ERROR_NO_ASSOCIATION);
+        return StartFailure { ERROR_NO_ASSOCIATION,
+            "documents and addresses open with xdg-open, which is not installed (Debian's xdg-utils)" };
+    return FailureOf(*opener, Start(*opener, { "xdg-open", target }), ERROR_NO_ASSOCIATION);
+}
+
+std::optional<StartFailure> Open(const std::u16string& file)
+{
+    std::string text = WideToUtf8(file);
+    // The resolved host path goes through no link, so what starts is the file inside the root.
+    DeviceLocation location = ResolveDevicePath(file);
+    std::string devicePath = location.Host.string();
+    if (location.Exists && IsExecutableFile(devicePath))
+        return FailureOf(devicePath, Start(devicePath, { devicePath }), ERROR_FILE_NOT_FOUND);
+    if (location.Exists && IsExistingFile(devicePath))
+        return OpenWithDesktop(devicePath);
+    if (IsAddress(text))
+        return OpenWithDesktop(text);
+    bool bare = file.find_first_of(u"\\/") == std::u16string::npos;
+    if (bare) {
+        if (auto program = FindOnPath(text))
+            return FailureOf(*program, Start(*program, { text }), ERROR_FILE_NOT_FOUND);
+    }
+    std::string reason = bare ? "no program or document in the device and no program on PATH has that name"
+                              : "no program or document in the device has that name";
+    if (text.find(' ') != std::string::npos)
+        reason += " (the whole text is one name, blanks and all)";
+    return StartFailure { ERROR_FILE_NOT_FOUND, reason };
+}
+
+// The text in quotes, with control characters as \xNN so that the line stays one.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
 }
 
 } // namespace
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
 {
-    if (!info || info->cbSize != sizeof(SHELLEXECUTEINFO) || !info->lpFile || !*info->lpFile)
-        return Fail(ERROR_INVALID_PARAMETER);
-    std::u16string file = info->lpFile;
-    std::string text = WideToUtf8(file);
-
-    // The resolved host path goes through no link, so what starts is the file inside the root.
-    DeviceLocation location = ResolveDevicePath(file);
-    std::string devicePath = location.Host.string();
-    if (location.Exists && IsExecutableFile(devicePath))
-        return Start(devicePath, { devicePath }) ? TRUE : Fail(ERROR_FILE_NOT_FOUND);
-    if (location.Exists && IsExistingFile(devicePath))
-        return OpenWithDesktop(devicePath);
-    if (IsAddress(text))
-        return OpenWithDesktop(text);
-    if (file.find_first_of(u"\\/") == std::u16string::npos) {
-        if (auto program = FindOnPath(text))
-            return Start(*program, { text }) ? TRUE : Fail(ERROR_FILE_NOT_FOUND);
+    if (!info || info->cbSize != sizeof(SHELLEXECUTEINFO) || !info->lpFile || !*info->lpFile) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
-    return Fail(ERROR_FILE_NOT_FOUND);
+    std::optional<StartFailure> failure = Open(info->lpFile);
+    if (!failure)
+        return TRUE;
+    // The device's shell tells the user itself when something can't be started (unless the
+    // caller asks it not to); here its message is one line on the process's standard error.
+    if (!(info->fMask & SEE_MASK_FLAG_NO_UI))
+        std::fprintf(stderr, "%s: cannot start %s: %s\n", program_invocation_short_name,
+            Quoted(WideToUtf8(info->lpFile)).c_str(), failure->Reason.c_str());
+    SetLastError(failure->Error);
+    return FALSE;
 }

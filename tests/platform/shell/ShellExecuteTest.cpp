@@ -168,3 +168,27 @@ TEST_F(ShellExecute, ALinkStartsOnlyAProgramInsideTheRoot)
     EXPECT_EQ(WaitForLog(1), "inside 0 \n"); // the one launch that was made
     fs::remove_all(outside);
 }
+
+TEST_F(ShellExecute, AFailureIsToldInOneLineUnlessTheCallerAsksForNoUi)
+{
+    setenv("PATH", Bin.string().c_str(), 1);
+    std::ofstream(Root / "doc.txt") << "x";
+    for (ULONG mask : { ULONG { 0 }, SEE_MASK_FLAG_NO_UI }) {
+        SHELLEXECUTEINFO info {};
+        info.cbSize = sizeof info;
+        info.fMask = mask;
+        info.lpFile = u"\\doc.txt";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ShellExecuteEx(&info));
+        EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+        std::string told = testing::internal::GetCapturedStderr();
+        if (mask == SEE_MASK_FLAG_NO_UI)
+            EXPECT_EQ(told, "");
+        else
+            EXPECT_EQ(told,
+                std::string(program_invocation_short_name)
+                    + ": cannot start \"\\doc.txt\": documents and "
+                      "addresses open with xdg-open, which is not "
+                      "installed (Debian's xdg-utils)\n");
+    }
+}
