@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #pragma GCC visibility push(default)
@@ -38,6 +39,33 @@ std::filesystem::path HostPath(std::u16string_view devicePath);
 // outside the root is loaded from it; LoadLibraryW also takes host paths, for what a user
 // types. Answers as LoadLibraryW does (null and ERROR_MOD_NOT_FOUND when nothing is there).
 HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
+
+// ---- The registry file
+
+// Makes the registry calls that follow, until it is destroyed, one change of
+// "registry.reg": it waits for the registry's lock (a file beside it, held by every
+// writer of any process) and keeps it, the calls see and change the registry in memory,
+// and Commit writes them all at once, through a temporary file renamed over the old one.
+// Destroyed without a Commit, the changes are dropped and the file is as it was. Other
+// processes that read meanwhile see the registry from before. A transaction begun while
+// another lives in the process joins it. When the lock can't be taken or the file can't be
+// written over (it can't be parsed), every change inside answers that error, as Commit
+// does, and RegistryProblem tells why.
+class RegistryTransaction {
+public:
+    RegistryTransaction();
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+    // Writes the changes made so far: ERROR_SUCCESS, or the registry's error code.
+    LONG Commit();
+};
+
+// Why the last registry change was refused, in one line that names the file and, for a
+// line that can't be parsed, its number ("/…/registry.reg:12: a value whose data can't be
+// read; the file is left as it is"). Empty after a change that succeeded.
+std::string RegistryProblem();
 
 // The local time that GetLocalTime reports. Pinned, it stays at the given time; started,
 // it runs on from the given time at the real clock's pace; by default it is the system
