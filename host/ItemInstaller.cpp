@@ -162,6 +162,20 @@ private:
     InstallManifest Written;
 };
 
+// The item's key and its "DLL" value, made in one locked change of the registry file, so
+// that another install at the same time loses neither, and a key never lacks its value.
+Result<void> Register(const std::u16string& name, const std::u16string& library)
+{
+    Device::RegistryTransaction change;
+    LONG result = RegisterItem(name, library);
+    if (result == ERROR_SUCCESS)
+        result = change.Commit();
+    if (result == ERROR_SUCCESS)
+        return {};
+    std::string problem = Device::RegistryProblem();
+    return Failure { problem.empty() ? "error " + std::to_string(result) : problem };
+}
+
 } // namespace
 
 fs::path StagedFilesOf(const fs::path& library)
@@ -234,11 +248,10 @@ Result<Installation> InstallItem(const fs::path& library, const std::optional<st
 
     if (auto exchanged = (*staging)->Exchange(target); !exchanged)
         return Failure { exchanged.Error() };
-    if (long result = RegisterItem(wideName, installed.Library); result != ERROR_SUCCESS) {
+    if (auto registered = Register(wideName, installed.Library); !registered) {
         // Put the old folder back; the new one goes with the staging folder.
         (void)(*staging)->Exchange(target);
-        return Failure { "cannot register " + installed.Name + " in the device's registry (error "
-            + std::to_string(result) + ")" };
+        return Failure { "cannot register " + installed.Name + " in the device's registry: " + registered.Error() };
     }
     for (const std::string& file : made.Kept)
         installed.Kept.push_back(folder + u"\\" + Utf8ToWide(file));
