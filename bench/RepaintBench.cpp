@@ -5,16 +5,8 @@
 // same face and size, copied to the screen), and the floor of three passes over the canvas
 // with memcpy (the background, the composition, the copy to the screen).
 // Prints the ratios, and the heap calls one repaint makes.
+#include "ClockHost.h"
 #include "HeapCalls.h"
-
-#include "platform/device.h"
-#include "platform/gdi.h"
-#include "platform/module.h"
-#include "platform/registry.h"
-#include "platform/sync.h"
-#include "platform/today.h"
-#include "platform/wide.h"
-#include "platform/window.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -22,159 +14,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Screen {
-    int Width;
-    int Height;
-    int Dpi;
-    const char* SkinFolder;
-};
-
-const Screen Screens[] = {
-    { 240, 320, 96, OVALMERE_SKIN_DIR },
-    { 480, 640, 192, OVALMERE_SKIN_HIRES_DIR },
-};
-
-// A background with some detail, so that no copy of it can be skipped.
-std::vector<std::uint32_t> BackgroundPixels(int width, int height)
-{
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::size_t>(y) * width + x]
-                = 0xFF000000 | ((x * 255 / width) << 16) | (y * 255 / height);
-    return pixels;
-}
-
-// The clock loaded into a host window on a device of its own.
-class ClockHost {
-public:
-    explicit ClockHost(const Screen& screen)
-        : Root(fs::temp_directory_path() / ("repaint-bench-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(Root);
-        fs::path install = Root / "Program Files" / "Ovalmere";
-        fs::create_directories(install / "Skins");
-        fs::copy(screen.SkinFolder, install / "Skins" / "Default", fs::copy_options::recursive);
-        std::ofstream(install / "Ovalmere.txt") << "[Main]\r\nSkin=Default\r\n";
-        fs::copy_file(OVALMERE_LIBRARY, install / "Ovalmere.so");
-        Device::SetRoot(Root);
-        Device::SetScreen({ screen.Width, screen.Height, screen.Dpi, screen.Dpi });
-        SYSTEMTIME pinned {};
-        pinned.wYear = 2010;
-        pinned.wMonth = 3;
-        pinned.wDay = 5;
-        pinned.wDayOfWeek = 5;
-        pinned.wHour = 14;
-        pinned.wMinute = 7;
-        Device::PinClock(pinned);
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items\\Ovalmere", 0, nullptr, 0, 0, nullptr,
-            &key, nullptr);
-        const std::u16string dll = u"\\Program Files\\Ovalmere\\Ovalmere.so";
-        RegSetValueExW(key, u"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
-            static_cast<DWORD>((dll.size() + 1) * sizeof(char16_t)));
-        RegCloseKey(key);
-        Ready = CreateEventW(nullptr, TRUE, TRUE, u"SYSTEM/ShellAPIReady");
-
-        Pixels = BackgroundPixels(screen.Width, screen.Height);
-        Picture = CreateCompatibleBitmap(nullptr, screen.Width, screen.Height);
-        PictureDc = CreateCompatibleDC(nullptr);
-        SelectObject(PictureDc, Picture);
-        for (int y = 0; y < screen.Height; ++y)
-            for (int x = 0; x < screen.Width; ++x)
-                SetPixel(PictureDc, x, y, ToColor(Pixels[static_cast<std::size_t>(y) * screen.Width + x]));
-
-        WNDCLASSW hostClass {};
-        hostClass.lpfnWndProc = &ClockHost::Procedure;
-        hostClass.lpszClassName = u"RepaintBenchHost";
-        RegisterClassW(&hostClass);
-        Host = CreateWindowExW(0, u"RepaintBenchHost", u"Today", WS_VISIBLE, 0, 0, screen.Width, screen.Height, nullptr,
-            nullptr, nullptr, nullptr);
-        SetWindowLongW(Host, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        Library = LoadLibraryW(Utf8ToWide((install / "Ovalmere.so").string()).c_str());
-        using Entry = HWND (*)(TODAYLISTITEM*, HWND);
-        auto entry = reinterpret_cast<Entry>(GetProcAddressW(Library, MAKEINTRESOURCE(240)));
-        TODAYLISTITEM record {};
-        Item = entry ? entry(&record, Host) : nullptr;
-        if (Item) {
-            TODAYLISTITEM query {};
-            SendMessageW(Item, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&query), 0);
-            Height = static_cast<int>(query.cyp);
-            MoveWindow(Item, 0, 0, screen.Width, Height, TRUE);
-        }
-        Pump();
-    }
-    ~ClockHost()
-    {
-        if (Library)
-            FreeLibrary(Library);
-        DestroyWindow(Host);
-        UnregisterClassW(u"RepaintBenchHost", nullptr);
-        DeleteDC(PictureDc);
-        DeleteObject(Picture);
-        CloseHandle(Ready);
-        fs::remove_all(Root);
-    }
-
-    bool Ok() const { return Item != nullptr; }
-    int ItemHeight() const { return Height; }
-    const std::vector<std::uint32_t>& Background() const { return Pixels; }
-
-    void Repaint()
-    {
-        InvalidateRect(Item, nullptr, TRUE);
-        UpdateWindow(Item);
-    }
-
-private:
-    static COLORREF ToColor(std::uint32_t pixel) { return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF); }
-
-    static void Pump()
-    {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
-
-    static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<ClockHost*>(GetWindowLongW(window, GWL_USERDATA));
-        if (message == TODAYM_DRAWWATERMARK && self) {
-            auto* info = reinterpret_cast<TODAYDRAWWATERMARKINFO*>(lParam);
-            RECT where {};
-            GetWindowRect(info->hwnd, &where);
-            BitBlt(info->hdc, info->rc.left, info->rc.top, info->rc.right - info->rc.left,
-                info->rc.bottom - info->rc.top, self->PictureDc, where.left + info->rc.left, where.top + info->rc.top,
-                SRCCOPY);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    fs::path Root;
-    HANDLE Ready = nullptr;
-    std::vector<std::uint32_t> Pixels;
-    HBITMAP Picture = nullptr;
-    HDC PictureDc = nullptr;
-    HWND Host = nullptr;
-    HMODULE Library = nullptr;
-    HWND Item = nullptr;
-    int Height = 0;
-};
-
 void RepaintClock(benchmark::State& state)
 {
-    ClockHost host(Screens[state.range(0)]);
+    ClockHost host(BenchScreens[state.range(0)]);
     if (!host.Ok()) {
         state.SkipWithError("the clock didn't start");
         return;
@@ -190,7 +38,7 @@ void RepaintClock(benchmark::State& state)
 // The same face with cairo: background, back.png, four digits, the date line, the copy.
 class CairoFace {
 public:
-    CairoFace(const Screen& screen, int height)
+    CairoFace(const BenchScreen& screen, int height)
         : Width(screen.Width)
         , Height(height)
         , Scale(screen.Dpi / 96.0)
@@ -266,7 +114,7 @@ private:
 };
 
 // The height the clock asks for on this screen, measured once.
-int ItemHeight(const Screen& screen)
+int ItemHeight(const BenchScreen& screen)
 {
     static std::map<int, int> heights;
     auto found = heights.find(screen.Dpi);
@@ -277,7 +125,7 @@ int ItemHeight(const Screen& screen)
 
 void RepaintCairo(benchmark::State& state)
 {
-    const Screen& screen = Screens[state.range(0)];
+    const BenchScreen& screen = BenchScreens[state.range(0)];
     CairoFace face(screen, ItemHeight(screen));
     face.Paint();
     HeapCalls::Reset();
@@ -298,7 +146,7 @@ void CopyPass(char* to, const char* from, std::size_t bytes)
 
 void RepaintFloor(benchmark::State& state)
 {
-    const Screen& screen = Screens[state.range(0)];
+    const BenchScreen& screen = BenchScreens[state.range(0)];
     const std::size_t bytes = static_cast<std::size_t>(screen.Width) * ItemHeight(screen) * 4;
     std::vector<char> background(bytes, 1), canvas(bytes), onScreen(bytes);
     for (auto _ : state) {
