@@ -223,6 +223,8 @@ Result<Installation> InstallItem(const fs::path& library, const std::optional<st
     if (!staging)
         return Failure { staging.Error() };
     fs::path target = Device::HostPath(folder);
+    if (fs::exists(target, error) && !fs::is_directory(target, error))
+        return Failure { "install: " + target.string() + " is there and is no folder; move it away first" };
     if (auto copied = (*staging)->CopyOf(target); !copied)
         return Failure { copied.Error() };
 

@@ -12,6 +12,7 @@
 #include "platform/wide.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +64,8 @@ int Run(const TodayOptions& options)
 
 int Snapshot(const TodayOptions& options)
 {
+    if (options.Output == "-" && ::isatty(STDOUT_FILENO))
+        return Fail("snapshot -: standard output is a terminal; send it to a file or a program", BadUsage);
     if (options.Time && !Device::PinClock(*options.Time))
         return Fail("--time: the device's clock can't show that time", BadUsage);
     auto background = MakeBackground(options);
