@@ -184,6 +184,17 @@ TEST_F(InstallTest, AFileTheNewInstallNoLongerBringsGoesUnlessItWasEdited)
     EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt"), "settings\r\n");
 }
 
+TEST_F(InstallTest, AFileWhereTheItemsFolderGoesIsLeftAsItIs)
+{
+    WriteDeviceFile(u"\\Program Files\\Clock", "a note of mine");
+    ProcessResult run = Today({ "install", StageLibrary("Clock.so").string() });
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("is no folder"), std::string::npos) << run.Err;
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock"), "a note of mine");
+    EXPECT_FALSE(Registered(u"Clock"));
+    EXPECT_EQ(Leftovers(), std::vector<std::string> {});
+}
+
 TEST_F(InstallTest, WhatAnInstallThatIsGoneLeftIsRemovedAndARunningOnesIsNot)
 {
     pid_t gone = fork();
