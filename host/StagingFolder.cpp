@@ -58,7 +58,7 @@ Result<std::unique_ptr<StagingFolder>> StagingFolder::Make(const fs::path& paren
     fs::path folder = parent / name;
     std::error_code error;
     if (!fs::create_directory(folder, error))
-        return Failure { "cannot make " + folder.string() + ": " + error.message() };
+        return Failure { "cannot make " + folder.string() + ": " + (error ? error.message() : "it is there already") };
     return std::unique_ptr<StagingFolder>(new StagingFolder(folder, name));
 }
 
