@@ -148,8 +148,9 @@ bool FontFace::Resize(FT_F26Dot6 emSize)
     hb_ft_font_set_load_flags(Shaper(), LoadFlags);
     hb_ft_font_changed(Shaper());
     if (EmboldenOutlines) {
-        // A whole pixel, or a 24th of the size when that is more, keeps hinted stems sharp.
-        BoldStrength = std::max<FT_Pos>(64, (emSize / 24 + 32) & ~63);
+        // A 16th of the size, about what a bold face adds to its stems, in whole pixels
+        // (one at least), which keeps hinted stems sharp.
+        BoldStrength = std::max<FT_Pos>(64, (emSize / 16 + 32) & ~63);
     }
     return true;
 }
