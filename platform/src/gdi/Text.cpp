@@ -32,6 +32,20 @@ RECT Union(const RECT& a, const RECT& b)
         std::max(a.bottom, b.bottom) };
 }
 
+// A solid image of the text colour. Kept for the last colour, as a clock draws its line in
+// the same colour on every paint.
+pixman_image_t* InkOf(COLORREF color)
+{
+    static COLORREF lastColor = 0;
+    static PixmanImage ink;
+    if (!ink || color != lastColor) {
+        pixman_color_t pixmanColor = PixmanColor(color);
+        ink.reset(pixman_image_create_solid_fill(&pixmanColor));
+        lastColor = color;
+    }
+    return ink.get();
+}
+
 // Draws lines of text on one target, in device coordinates.
 class TextPainter {
 public:
@@ -42,9 +56,8 @@ public:
         , Target(target)
         , Canvas(canvas)
         , Clip(clip)
+        , Ink(InkOf(context.TextColor))
     {
-        pixman_color_t color = PixmanColor(context.TextColor);
-        Ink.reset(pixman_image_create_solid_fill(&color));
     }
 
     void DrawLine(const TextLine& line, int x, int y)
@@ -69,7 +82,7 @@ public:
             int left = x + placed.X + glyph.Left;
             int top = baseline + placed.Y - glyph.Top;
             pixman_image_composite32(
-                PIXMAN_OP_OVER, Ink.get(), glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
+                PIXMAN_OP_OVER, Ink, glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
             Touched = Union(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
         }
         int underline = baseline + metrics.UnderlinePosition;
@@ -97,7 +110,7 @@ private:
     const DrawTarget& Target;
     pixman_image_t* Canvas;
     RECT Clip;
-    PixmanImage Ink;
+    pixman_image_t* Ink;
     RECT Touched {};
 };
 
