@@ -12,11 +12,6 @@ constexpr int OutlineSize = 64;
 // the same.
 constexpr double BolderBy = 1.15;
 
-int WholePixels(FT_Pos size)
-{
-    return static_cast<int>((size + 32) >> 6);
-}
-
 FreeTypeFace OpenFace(FT_Library library, const FaceChoice& choice)
 {
     FT_Face face = nullptr;

@@ -45,11 +45,6 @@ int Round(double value)
     return static_cast<int>(std::lround(value));
 }
 
-int Round26(FT_Pos value)
-{
-    return static_cast<int>((value + 32) >> 6);
-}
-
 double PixelHeight(LONG height)
 {
     return std::min(std::abs(static_cast<double>(height)), MaxPixelHeight);
@@ -153,7 +148,7 @@ void Font::MeasureFace(LONG height)
     }
     double scale = Em / 64.0 / design.UnitsPerEm;
     Measures.Height = Measures.Ascent + Measures.Descent;
-    Measures.InternalLeading = Measures.Height - Round26(Em);
+    Measures.InternalLeading = Measures.Height - WholePixels(Em);
     if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
         double gap = hhea->Line_Gap - (cell - (hhea->Ascender - hhea->Descender));
         Measures.ExternalLeading = std::max(0, Round(gap * scale));
@@ -273,7 +268,7 @@ GlyphRun Font::Shape(std::u16string_view original)
             // A glyph that the shaper set on another (a mark) keeps its place there.
             int advance = positions[g].x_advance ? GlyphOf(item.Face, infos[g].codepoint).Advance : 0;
             run.Glyphs.push_back(PlacedGlyph { item.Face, infos[g].codepoint, infos[g].cluster,
-                pen + Round26(positions[g].x_offset), -Round26(positions[g].y_offset), advance });
+                pen + WholePixels(positions[g].x_offset), -WholePixels(positions[g].y_offset), advance });
             pen += advance;
         }
     }

@@ -11,9 +11,10 @@ namespace {
 // The slant of a synthesised italic: x grows by a fifth of the height above the baseline.
 constexpr FT_Matrix ObliqueShear { 0x10000, 0x3333, 0, 0x10000 };
 
+constexpr BYTE ClearTypeNatural = 6;
+
 GlyphRendering RenderingFor(BYTE quality)
 {
-    constexpr BYTE ClearTypeNatural = 6;
     if (quality == CLEARTYPE_QUALITY || quality == ClearTypeNatural)
         return GlyphRendering::Subpixel;
     if (quality == NONANTIALIASED_QUALITY)
@@ -23,13 +24,7 @@ GlyphRendering RenderingFor(BYTE quality)
 
 bool TakesBitmaps(BYTE quality)
 {
-    constexpr BYTE ClearTypeNatural = 6;
     return quality != ANTIALIASED_QUALITY && quality != CLEARTYPE_QUALITY && quality != ClearTypeNatural;
-}
-
-int WholePixels(FT_Pos value)
-{
-    return static_cast<int>((value + 32) >> 6);
 }
 
 FT_Int32 LoadFlagsFor(GlyphRendering rendering)
