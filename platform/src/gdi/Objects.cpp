@@ -34,7 +34,7 @@ std::optional<BitmapObject> MakeBitmap(long long width, long long height)
     bitmap.Width = static_cast<int>(width);
     bitmap.Height = static_cast<int>(height);
     try {
-        bitmap.Pixels.assign(static_cast<std::size_t>(width * height), 0);
+        bitmap.Pixels = PixelBuffer(bitmap.Width, bitmap.Height);
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return std::nullopt;
@@ -85,7 +85,7 @@ HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void**
     if (!bitmap)
         return nullptr;
     bitmap->Section = true;
-    void* pixels = bitmap->Pixels.data();
+    void* pixels = bitmap->Pixels.Data();
     HBITMAP handle = AddGdiObject(GdiObject { std::move(*bitmap) });
     if (handle)
         *bits = pixels;
@@ -136,6 +136,6 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer)
     }
     auto* bitmap = GetIf<BitmapObject>(object);
     BITMAP description { 0, bitmap->Width, bitmap->Height, bitmap->Width * 4, 1, 32,
-        bitmap->Section ? bitmap->Pixels.data() : nullptr };
+        bitmap->Section ? bitmap->Pixels.Data() : nullptr };
     return CopyDescription(&description, sizeof description, size, buffer);
 }

@@ -74,6 +74,7 @@ TEST_F(DibSectionTest, WhatGdiDrawsTheProgramReads)
     EXPECT_EQ(*Byte(1, 1, 1), 0x22);
     EXPECT_EQ(*Byte(1, 1, 2), 0x11);
     EXPECT_EQ(*Byte(2, 2, 2), 0x11);
+    EXPECT_EQ(*Byte(1, 1, 3), 0) << "GDI leaves the fourth byte 0";
     EXPECT_EQ(*Byte(0, 0, 2), 0) << "outside the fill";
     EXPECT_EQ(*Byte(3, 1, 2), 0) << "right edge excluded";
 
