@@ -2,6 +2,7 @@
 #include "gdi/font/TextLayoutCache.h"
 #include "imaging/LargestAllocation.h"
 #include "platform/wide.h"
+#include "support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,30 @@ TEST(TextLayoutCache, ALineLaidOutAgainIsFoundWithoutAHeapCall)
     if (!LargestAllocation::Observable())
         GTEST_SKIP() << "heap calls are seen only in the sanitizer build";
     EXPECT_TRUE(FoundWithoutAHeapCall(cache, font, DateLine, DateFormat, 240));
+}
+
+TEST(TextLayoutCache, DrawingTheSameLineAgainMakesNoHeapCall)
+{
+    if (!LargestAllocation::Observable())
+        GTEST_SKIP() << "heap calls are seen only in the sanitizer build";
+    LOGFONTW description = DateFont();
+    HFONT font = CreateFontIndirectW(&description);
+    GdiCanvas canvas(240, 40);
+    HGDIOBJ previous = SelectObject(canvas.Context(), font);
+    SetBkMode(canvas.Context(), TRANSPARENT);
+    SetTextColor(canvas.Context(), RGB(255, 255, 255));
+    RECT rect { 0, 0, 240, 40 };
+    ASSERT_EQ(DrawTextW(canvas.Context(), DateLine, -1, &rect, DateFormat), 14);
+    std::size_t largest = 0;
+    {
+        LargestAllocation watch;
+        DrawTextW(canvas.Context(), DateLine, -1, &rect, DateFormat);
+        largest = watch.Bytes();
+    }
+    EXPECT_EQ(largest, 0u);
+    EXPECT_GT(canvas.CountOf(RGB(255, 255, 255)), 0);
+    SelectObject(canvas.Context(), previous);
+    DeleteObject(font);
 }
 
 TEST(TextLayoutCache, WrappedTextIsKeptPerWidth)
