@@ -1,5 +1,7 @@
 #include "FaceBoldness.h"
 
+#include <algorithm>
+
 namespace {
 
 // Letters whose stems show a face's weight.
@@ -61,13 +63,13 @@ bool DrawsBolder(FT_Face bold, FT_Face regular, int pixels, FT_Int32 boldFlags, 
     return regularInk == 0 || boldInk >= regularInk * BolderBy;
 }
 
-bool HasStrike(FT_Face face, int pixels)
+// The pixel sizes of the face's bitmap strikes.
+std::vector<int> StrikesOf(FT_Face face)
 {
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-        if (WholePixels(face->available_sizes[i].y_ppem) == pixels)
-            return true;
-    }
-    return false;
+    std::vector<int> strikes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i)
+        strikes.push_back(WholePixels(face->available_sizes[i].y_ppem));
+    return strikes;
 }
 
 } // namespace
@@ -78,19 +80,20 @@ FaceBoldness CompareBoldness(FT_Library library, const FaceChoice& bold, const s
     FreeTypeFace boldFace = OpenFace(library, bold);
     if (!boldFace)
         return boldness;
-    for (int i = 0; i < boldFace->num_fixed_sizes; ++i)
-        boldness.Strikes.push_back(WholePixels(boldFace->available_sizes[i].y_ppem));
+    boldness.Strikes = StrikesOf(boldFace.get());
     bool itself = regular && regular->File == bold.File && regular->Index == bold.Index;
     FreeTypeFace regularFace = regular && !itself ? OpenFace(library, *regular) : nullptr;
     if (!regularFace || !FT_IS_SCALABLE(boldFace.get()) || !FT_IS_SCALABLE(regularFace.get()))
         return boldness;
     constexpr FT_Int32 Outline = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
     boldness.Outlines = DrawsBolder(boldFace.get(), regularFace.get(), OutlineSize, Outline, Outline);
+    std::vector<int> regularStrikes = StrikesOf(regularFace.get());
     std::vector<int> bolder;
     for (int pixels : boldness.Strikes) {
         // The regular face at that size as it would be drawn: its own strike, or hinted
         // outlines.
-        FT_Int32 regularFlags = HasStrike(regularFace.get(), pixels) ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP;
+        bool hasStrike = std::find(regularStrikes.begin(), regularStrikes.end(), pixels) != regularStrikes.end();
+        FT_Int32 regularFlags = hasStrike ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP;
         if (DrawsBolder(boldFace.get(), regularFace.get(), pixels, FT_LOAD_DEFAULT, regularFlags))
             bolder.push_back(pixels);
     }
