@@ -18,17 +18,6 @@ int Limit(int value, int limit)
     return std::clamp(value, -limit, limit);
 }
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom) };
-}
-
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 PixmanImage DrawTarget::Image() const
 {
     PixmanImage image(pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, Pixels, Width * 4));
