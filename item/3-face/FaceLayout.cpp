@@ -11,7 +11,6 @@ namespace {
 struct WideMetrics {
     explicit WideMetrics(const FaceMetrics& face)
         : ItemWidth(face.ItemWidth)
-        , ItemHeight(face.ItemHeight)
         , Top(face.TopOffset)
         , FaceBottom(static_cast<std::int64_t>(face.ItemHeight) - face.BottomOffset)
         , TextHeight(face.TextHeight)
@@ -21,7 +20,6 @@ struct WideMetrics {
     }
 
     std::int64_t ItemWidth;
-    std::int64_t ItemHeight;
     std::int64_t Top; // the face's top: below the top offset
     std::int64_t FaceBottom; // the face's bottom: above the bottom offset
     std::int64_t TextHeight;
@@ -35,16 +33,14 @@ std::int64_t FloorHalf(std::int64_t value)
 }
 
 // The band gives the date line its room above or below; beside it, the band is the face.
-RECT BandOf(const WideMetrics& m)
+std::int64_t BandTop(const WideMetrics& m)
 {
-    switch (m.Position) {
-    case TextPosition::Above:
-        return ClampedRect(0, m.Top + m.TextHeight, m.ItemWidth, m.FaceBottom);
-    case TextPosition::Below:
-        return ClampedRect(0, m.Top, m.ItemWidth, m.FaceBottom - m.TextHeight);
-    default:
-        return ClampedRect(0, m.Top, m.ItemWidth, m.FaceBottom);
-    }
+    return m.Position == TextPosition::Above ? m.Top + m.TextHeight : m.Top;
+}
+
+std::int64_t BandBottom(const WideMetrics& m)
+{
+    return m.Position == TextPosition::Below ? m.FaceBottom - m.TextHeight : m.FaceBottom;
 }
 
 LONG BackLeftOf(const WideMetrics& m)
@@ -87,12 +83,10 @@ FaceLayout LayOutFace(const FaceMetrics& face)
 {
     const WideMetrics metrics(face);
     const bool severalLines = metrics.TextHeight > static_cast<std::int64_t>(face.LineHeight) + 1;
-    const std::int64_t digitBandTop
-        = face.TextPos == TextPosition::Above ? metrics.Top + metrics.TextHeight : metrics.Top;
     return FaceLayout {
-        .Band = BandOf(metrics),
+        .Band = ClampedRect(0, BandTop(metrics), metrics.ItemWidth, BandBottom(metrics)),
         .BackLeft = BackLeftOf(metrics),
-        .DigitTop = ClampToLong(digitBandTop + face.OffsetY),
+        .DigitTop = ClampToLong(BandTop(metrics) + face.OffsetY),
         .TextRect = TextRectOf(metrics, severalLines),
         .TextFormat = severalLines ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER,
     };
