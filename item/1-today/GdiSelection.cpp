@@ -6,11 +6,6 @@ GdiSelection::GdiSelection(HDC context, GdiObject object)
     Selected.emplace(context, Handle.get());
 }
 
-GdiSelection::~GdiSelection()
-{
-    GdiSelection::Free();
-}
-
 void GdiSelection::Free()
 {
     Selected.reset();

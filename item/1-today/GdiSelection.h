@@ -35,7 +35,7 @@ class GdiSelection {
 public:
     GdiSelection(const GdiSelection&) = delete;
     GdiSelection& operator=(const GdiSelection&) = delete;
-    virtual ~GdiSelection();
+    virtual ~GdiSelection() = default;
 
     // Puts the replaced object back (when there was one) and deletes the owned one. A
     // second call does nothing.
@@ -46,6 +46,7 @@ protected:
     GdiSelection(HDC context, GdiObject object);
 
 private:
+    // Declared in this order so that the selection is undone before the object goes.
     GdiObject Handle;
     std::optional<RestoringSelection> Selected;
 };
