@@ -68,8 +68,8 @@ TEST_F(SnapshotTest, TapsComeFirstThenThePressIsHeldWhileTheScreenIsTaken)
 TEST_F(SnapshotTest, TheWallpaperIsScaledToTheScreenAndShowsBehindTheItems)
 {
     // Red, green, blue and black, written by the host's own writer.
-    std::vector<std::uint32_t> rgb = { 0xFF0000, 0x00FF00, 0x0000FF, 0x000000 };
-    ASSERT_FALSE(WritePng(ScratchFile("wall.png"), rgb.data(), 2, 2));
+    PngPicture rgb { 2, 2, { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000 } };
+    ASSERT_FALSE(WritePng(ScratchFile("wall.png"), rgb, PngColor::Rgb));
     AddItem(u"Clear", TEST_ITEM, { { u"Color", u"FFFFFF" }, { u"Height", u"40" }, { u"Watermark", u"1" } });
     PngPicture picture = Snapshot({ "--wallpaper", ScratchFile("wall.png").string() });
 

@@ -67,7 +67,7 @@ TEST_F(ImagingTest, CreatesOnlyTheFactoryAndOnlyItsInterfaces)
 
 TEST_F(ImagingTest, LoadsAPngByDevicePathAndTellsItsSize)
 {
-    PngPicture picture = RgbaPicture(3, 2, std::vector<std::uint32_t>(6, 0x80FFFFFF));
+    PngSamples picture = RgbaPicture(3, 2, std::vector<std::uint32_t>(6, 0x80FFFFFF));
     picture.PixelsPerMeter = 3780;
     WriteDeviceFile(u"\\Storage\\Skins\\Blue\\back.png", EncodePng(picture));
 
