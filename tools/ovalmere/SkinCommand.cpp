@@ -162,7 +162,7 @@ std::optional<std::string> Parse(int argc, char** argv, SkinOptions& options)
         }
         auto handler = Handlers().find(argument);
         if (handler != Handlers().end()) {
-            if (i + 1 == argc)
+            if (i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--"))
                 return std::string(argument) + " needs a value";
             if (auto problem = handler->second(options, argv[++i]))
                 return problem;
