@@ -69,22 +69,16 @@ void Draw(Canvas& sheet, const PngPicture& picture, int left, int top)
     }
 }
 
-// Text in one line with its top at top; the width it took.
-int Write(Canvas& sheet, const DigitFont& font, const std::string& text, int left, int top, int size, Colour colour)
+// Text in one line, its capitals' top about at top.
+void Write(Canvas& sheet, const DigitFont& font, const std::string& text, int left, int top, int size, Colour colour)
 {
     std::u32string characters(text.begin(), text.end());
     std::optional<GlyphInk> ink = font.RenderText(characters, size);
     if (!ink)
-        return 0;
+        return;
     int ascent = size * 3 / 4;
     sheet.Fill(ink->Ink, left + ink->Left, top + ascent - ink->Top, [&](int) { return colour; });
-    return ink->Left + ink->Ink.Width();
 }
-
-struct Shot {
-    std::string Name;
-    PngPicture Picture;
-};
 
 int Sheet(const std::filesystem::path& file, const std::filesystem::path& folder, const std::vector<std::string>& names)
 {

@@ -57,9 +57,9 @@ Polygon Segment(const SegmentBox& box, float x0, float y0, float x1, float y1, f
 
 // The segments lit for each digit, a to g: top, top right, bottom right, bottom, bottom
 // left, top left, middle.
-constexpr std::array<const char*, 9> LitSegments
-    = { "abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg" };
-constexpr const char* NineSegments = "abcdfg";
+constexpr std::array<const char*, 10> LitSegments
+    = { "abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg" };
+constexpr const char* EverySegment = "abcdefg";
 
 } // namespace
 
@@ -84,7 +84,7 @@ Coverage SegmentDigit(const SkinLayout& layout, int digit)
     auto across = [&](float y) { return Segment(box, left + gap, y, right - gap, y, t); };
     auto down = [&](float x, float y0, float y1) { return Segment(box, x, y0 + gap, x, y1 - gap, t); };
 
-    std::string_view lit = digit == AllSegments ? "abcdefg" : digit == 9 ? NineSegments : LitSegments[digit];
+    std::string_view lit = digit == AllSegments ? EverySegment : LitSegments[digit];
     Coverage cell(layout.CellWidth, layout.CellHeight);
     for (char segment : lit) {
         switch (segment) {

@@ -11,9 +11,9 @@
 // The font's digit centred on its ink in a cell; nothing when the font can't render it.
 std::optional<Coverage> FontDigit(const DigitFont& font, const SkinLayout& layout, int digit);
 
-// The segments of a seven-segment digit in a cell: those lit for the digit, or, for
-// AllSegments, every one.
-constexpr int AllSegments = 8;
+// The segments of a seven-segment digit (0 to 9) in a cell: those lit for the digit, or,
+// for AllSegments, every one.
+constexpr int AllSegments = 10;
 Coverage SegmentDigit(const SkinLayout& layout, int digit);
 
 // The colon's two dots on back.png, round for font digits and leaning squares for segments.

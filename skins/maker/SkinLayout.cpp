@@ -30,7 +30,7 @@ int FontPixels(long units, int em, int unitsPerEm)
 
 }
 
-SkinLayout LayOutSkin(const SkinRecipe& recipe, const SkinLook& look, const DigitFont& digits, const DigitFont& marks)
+SkinLayout LayOutSkin(const SkinRecipe& recipe, const SkinLook& look, const DigitFont* digits, const DigitFont& marks)
 {
     float k = static_cast<float>(recipe.Height) / DesignHeight;
     int pad = std::max(2, 2 * look.ShadowBlur);
@@ -38,8 +38,8 @@ SkinLayout LayOutSkin(const SkinRecipe& recipe, const SkinLook& look, const Digi
     int em = Round(DigitEm * k);
 
     int inkTop = 0, inkHeight = 0, inkWidth = 0, cellWidth = 0, colonGap = 0;
-    if (recipe.Digits == SkinDigits::Font) {
-        const DigitMetrics& metrics = digits.Metrics();
+    if (digits) {
+        const DigitMetrics& metrics = digits->Metrics();
         inkTop = FontPixels(metrics.Top, em, metrics.UnitsPerEm);
         inkHeight = inkTop + FontPixels(metrics.Bottom, em, metrics.UnitsPerEm);
         inkWidth = FontPixels(metrics.InkWidth, em, metrics.UnitsPerEm);

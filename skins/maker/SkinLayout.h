@@ -35,6 +35,6 @@ struct SkinLayout {
     int OffsetYAmPm = 0;
 };
 
-// The layout of a skin; its digits come from the font when they are font digits, and its
-// marks always from the marks' font.
-SkinLayout LayOutSkin(const SkinRecipe& recipe, const SkinLook& look, const DigitFont& digits, const DigitFont& marks);
+// The layout of a skin: its font digits from the digits' font (null for segments), its
+// marks from the marks' font.
+SkinLayout LayOutSkin(const SkinRecipe& recipe, const SkinLook& look, const DigitFont* digits, const DigitFont& marks);

@@ -172,7 +172,7 @@ std::optional<std::string> MakeSkin(const SkinRecipe& recipe, const std::filesys
             return error;
     }
     SkinLook look = LookOf(recipe);
-    SkinLayout layout = LayOutSkin(recipe, look, digits ? *digits : *marks, *marks);
+    SkinLayout layout = LayOutSkin(recipe, look, digits.get(), *marks);
     SkinPainter painter(recipe, look, layout);
 
     std::error_code made;

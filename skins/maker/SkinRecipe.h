@@ -19,7 +19,7 @@ enum class SkinPanel {
 
 struct SkinRecipe {
     SkinDigits Digits = SkinDigits::Font;
-    // A font file, or a fontconfig pattern; the AM and PM marks are cut from it too.
+    // The font digits': a font file, or a fontconfig pattern.
     std::string Font = "DejaVu Sans:bold";
     int Height = 58; // of back.png at 96 dpi
     std::optional<std::uint32_t> Colour; // 0xRRGGBB of the digits; else the panel's own
