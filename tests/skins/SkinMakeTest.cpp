@@ -194,6 +194,24 @@ TEST_F(SkinMakeTest, GoesWhereTheSettingsSkinDirPointsAndKeepsAUsersSkin)
     EXPECT_EQ(ReadWholeFile(folder / "notes.txt"), "mine");
 }
 
+TEST_F(SkinMakeTest, AFontFileIsTakenAsItIsAndOneThatIsNoFontIsNamed)
+{
+    // The file that fontconfig finds for the default face, fonts-dejavu-core's.
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    ASSERT_EQ(Ovalmere({ "Blue" }).ExitCode, 0);
+    ProcessResult fromFile = Ovalmere({ "Green", "--font", file });
+    ASSERT_EQ(fromFile.ExitCode, 0) << fromFile.Err;
+    std::filesystem::path green = Device::HostPath(u"\\Program Files\\Ovalmere\\Skins\\Green");
+    for (const char* image : { "back.png", "0.png", "8.png" })
+        EXPECT_EQ(ReadWholeFile(green / image), ReadWholeFile(BlueFolder() / image)) << image;
+
+    std::ofstream(Scratch / "font.ttf") << "not a font";
+    ProcessResult bad = Ovalmere({ "Red", "--font", (Scratch / "font.ttf").string() });
+    EXPECT_EQ(bad.ExitCode, 1);
+    EXPECT_EQ(bad.Err, "ovalmere skin make: FreeType can't open " + (Scratch / "font.ttf").string() + "\n");
+}
+
 TEST_F(SkinMakeTest, ABadCommandLineIsNamedInOneLineAndWritesNothing)
 {
     struct Case {
