@@ -1,6 +1,7 @@
 #include "PngFile.h"
 
-#include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <png.h>
 
 namespace {
@@ -41,25 +42,20 @@ Result<PngPicture> ReadPng(const std::filesystem::path& path)
     return picture;
 }
 
-Result<void> WritePng(const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height)
+Result<void> WritePng(const std::filesystem::path& path, const PngPicture& picture, PngColor color)
 {
-    std::vector<png_byte> rgb;
-    rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgb.push_back(static_cast<png_byte>(pixels[i] >> 16));
-        rgb.push_back(static_cast<png_byte>(pixels[i] >> 8));
-        rgb.push_back(static_cast<png_byte>(pixels[i]));
-    }
-    PngImage png;
-    png.Image.width = static_cast<png_uint_32>(width);
-    png.Image.height = static_cast<png_uint_32>(height);
-    png.Image.format = PNG_FORMAT_RGB;
+    std::string bytes = EncodePng(SamplesOf(picture, color));
+    if (bytes.empty())
+        return Failure { "cannot encode a " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height)
+            + " picture for " + path.string() };
     if (path == "-") {
-        if (!png_image_write_to_stdio(&png.Image, stdout, 0, rgb.data(), 0, nullptr) || std::fflush(stdout) != 0)
-            return Failure { "cannot write the PNG to standard output (" + png.Reason() + ")" };
+        if (!std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
+            return Failure { "cannot write the PNG to standard output" };
         return {};
     }
-    if (!png_image_write_to_file(&png.Image, path.c_str(), 0, rgb.data(), 0, nullptr))
-        return Failure { "cannot write " + path.string() + " (" + png.Reason() + ")" };
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush())
+        return Failure { "cannot write " + path.string() };
     return {};
 }
