@@ -159,17 +159,17 @@ std::string RecipeOptions(const SkinRecipe& recipe)
     return options;
 }
 
-std::optional<std::string> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& folder)
+Result<void> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& folder)
 {
     std::string error;
     std::unique_ptr<DigitFont> marks = DigitFont::Open(MarkFont, error);
     if (!marks)
-        return error;
+        return Failure { error };
     std::unique_ptr<DigitFont> digits;
     if (recipe.Digits == SkinDigits::Font) {
         digits = DigitFont::Open(recipe.Font, error);
         if (!digits)
-            return error;
+            return Failure { error };
     }
     SkinLook look = LookOf(recipe);
     SkinLayout layout = LayOutSkin(recipe, look, digits.get(), *marks);
@@ -178,28 +178,28 @@ std::optional<std::string> MakeSkin(const SkinRecipe& recipe, const std::filesys
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made)
-        return "cannot make the folder " + folder.string() + " (" + made.message() + ")";
+        return Failure { "cannot make the folder " + folder.string() + " (" + made.message() + ")" };
     if (auto saved = painter.Back().SavePng(folder / "back.png"); !saved)
-        return saved.Error();
+        return saved;
     for (int digit = 0; digit < 10; ++digit) {
         std::optional<Coverage> shape
             = digits ? FontDigit(*digits, layout, digit) : std::optional<Coverage>(SegmentDigit(layout, digit));
         if (!shape)
-            return "cannot render the digit " + std::to_string(digit) + " from " + digits->File();
+            return Failure { "cannot render the digit " + std::to_string(digit) + " from " + digits->File() };
         if (auto saved = painter.Digit(*shape).SavePng(folder / (std::to_string(digit) + ".png")); !saved)
-            return saved.Error();
+            return saved;
     }
     for (auto [text, name] : { std::pair { U"AM", "am.png" }, std::pair { U"PM", "pm.png" } }) {
         std::optional<Coverage> shape = Mark(*marks, layout, text);
         if (!shape)
-            return "cannot render the mark from " + marks->File();
+            return Failure { "cannot render the mark from " + marks->File() };
         if (auto saved = painter.Mark(*shape).SavePng(folder / name); !saved)
-            return saved.Error();
+            return saved;
     }
     std::filesystem::path skinFile = folder / "skin.txt";
     std::ofstream out(skinFile, std::ios::binary | std::ios::trunc);
     out << SkinFileText(recipe, layout);
     if (!out.flush())
-        return "cannot write " + skinFile.string();
-    return std::nullopt;
+        return Failure { "cannot write " + skinFile.string() };
+    return {};
 }

@@ -3,10 +3,10 @@
 // skins and `ovalmere skin make` both come from here.
 #pragma once
 
+#include "Result.h"
 #include "SkinRecipe.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 // The font the AM and PM marks are cut from: narrow, so that they fit beside the minutes.
@@ -17,8 +17,8 @@ constexpr const char* SkinFileNames[] = { "back.png", "0.png", "1.png", "2.png",
     "7.png", "8.png", "9.png", "am.png", "pm.png", "skin.txt" };
 
 // Writes the skin's files into the folder, made when missing; other files in it stay.
-// Nothing, or a one-line reason.
-std::optional<std::string> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& folder);
+// Fails with a one-line reason.
+Result<void> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& folder);
 
 // The command-line options that make this recipe, for the skin file's comment.
 std::string RecipeOptions(const SkinRecipe& recipe);

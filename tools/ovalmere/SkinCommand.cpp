@@ -2,6 +2,7 @@
 
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
+#include "Result.h"
 #include "SkinMaker.h"
 
 #include "platform/device.h"
@@ -59,100 +60,100 @@ std::optional<int> Number(std::string_view text)
     return value;
 }
 
-// Nothing, or what is wrong with the value.
-using OptionHandler = std::function<std::optional<std::string>(SkinOptions&, std::string_view)>;
+// Applies the value, or fails saying what is wrong with it.
+using OptionHandler = std::function<Result<void>(SkinOptions&, std::string_view)>;
 
 const std::map<std::string_view, OptionHandler>& Handlers()
 {
     static const std::map<std::string_view, OptionHandler> handlers {
         { "--root",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 std::error_code ignored;
                 if (!std::filesystem::is_directory(value, ignored))
-                    return "--root " + std::string(value) + ": there is no such folder";
+                    return Failure { "--root " + std::string(value) + ": there is no such folder" };
                 options.Root = value;
-                return std::nullopt;
+                return {};
             } },
         { "--into",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 if (value.empty())
-                    return "--into needs a folder";
+                    return Failure { "--into needs a folder" };
                 options.Into = std::filesystem::path(value);
-                return std::nullopt;
+                return {};
             } },
         { "--font",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 if (value.empty())
-                    return "--font needs a face or a font file";
+                    return Failure { "--font needs a face or a font file" };
                 options.Recipe.Font = value;
-                return std::nullopt;
+                return {};
             } },
         { "--height",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 std::optional<int> height = Number(value);
                 if (!height || *height < SmallestSkinHeight || *height > LargestSkinHeight)
-                    return "--height takes pixels from " + std::to_string(SmallestSkinHeight) + " to "
-                        + std::to_string(LargestSkinHeight) + ", not \"" + std::string(value) + "\"";
+                    return Failure { "--height takes pixels from " + std::to_string(SmallestSkinHeight) + " to "
+                        + std::to_string(LargestSkinHeight) + ", not \"" + std::string(value) + "\"" };
                 options.Recipe.Height = *height;
-                return std::nullopt;
+                return {};
             } },
         { "--colour",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 std::uint32_t colour = 0;
                 auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), colour, 16);
                 if (value.size() != 6 || error != std::errc() || end != value.data() + value.size())
-                    return "--colour takes six hexadecimal digits RRGGBB (FF8000 is orange), not \""
-                        + std::string(value) + "\"";
+                    return Failure { "--colour takes six hexadecimal digits RRGGBB (FF8000 is orange), not \""
+                        + std::string(value) + "\"" };
                 options.Recipe.Colour = colour;
-                return std::nullopt;
+                return {};
             } },
         { "--panel",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 static const std::map<std::string_view, SkinPanel> panels { { "none", SkinPanel::None },
                     { "dark", SkinPanel::Dark }, { "light", SkinPanel::Light }, { "glass", SkinPanel::Glass } };
                 auto found = panels.find(value);
                 if (found == panels.end())
-                    return "--panel takes none, dark, light or glass, not \"" + std::string(value) + "\"";
+                    return Failure { "--panel takes none, dark, light or glass, not \"" + std::string(value) + "\"" };
                 options.Recipe.Panel = found->second;
-                return std::nullopt;
+                return {};
             } },
         { "--dpi",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 if (value != "96" && value != "192")
-                    return "--dpi takes 96 or 192, not \"" + std::string(value) + "\"";
+                    return Failure { "--dpi takes 96 or 192, not \"" + std::string(value) + "\"" };
                 options.Recipe.Scale = value == "96" ? 1 : 2;
-                return std::nullopt;
+                return {};
             } },
         { "--digits",
-            [](SkinOptions& options, std::string_view value) -> std::optional<std::string> {
+            [](SkinOptions& options, std::string_view value) -> Result<void> {
                 if (value != "font" && value != "segments")
-                    return "--digits takes font or segments, not \"" + std::string(value) + "\"";
+                    return Failure { "--digits takes font or segments, not \"" + std::string(value) + "\"" };
                 options.Recipe.Digits = value == "font" ? SkinDigits::Font : SkinDigits::Segments;
-                return std::nullopt;
+                return {};
             } },
     };
     return handlers;
 }
 
 // A name the clock can join into a path: one folder name, no separators.
-std::optional<std::string> NameProblem(std::string_view name)
+Result<void> CheckName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
-        return "the skin needs a name, such as Blue";
+        return Failure { "the skin needs a name, such as Blue" };
     if (name.size() > 100)
-        return "the name \"" + std::string(name) + "\" is longer than 100 characters";
+        return Failure { "the name \"" + std::string(name) + "\" is longer than 100 characters" };
     for (char c : name) {
         if (c == '\\' || c == '/' || static_cast<unsigned char>(c) < 0x20)
-            return "the name \"" + std::string(name) + "\" must be one folder name, without \\ or /";
+            return Failure { "the name \"" + std::string(name) + "\" must be one folder name, without \\ or /" };
     }
-    return std::nullopt;
+    return {};
 }
 
-// Nothing, or what is wrong with the command line.
-std::optional<std::string> Parse(int argc, char** argv, SkinOptions& options)
+// Reads the command line into options, or fails saying what is wrong with it.
+Result<void> Parse(int argc, char** argv, SkinOptions& options)
 {
     if (argc < 1 || std::string_view(argv[0]) != "make")
-        return "the one skin command is `ovalmere skin make NAME` (try ovalmere skin --help)";
+        return Failure { "the one skin command is `ovalmere skin make NAME` (try ovalmere skin --help)" };
     bool named = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
@@ -163,21 +164,21 @@ std::optional<std::string> Parse(int argc, char** argv, SkinOptions& options)
         auto handler = Handlers().find(argument);
         if (handler != Handlers().end()) {
             if (i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--"))
-                return std::string(argument) + " needs a value";
-            if (auto problem = handler->second(options, argv[++i]))
-                return problem;
+                return Failure { std::string(argument) + " needs a value" };
+            if (auto applied = handler->second(options, argv[++i]); !applied)
+                return applied;
         } else if (!named && !argument.starts_with("--")) {
             options.Name = argument;
             named = true;
         } else {
-            return "unknown argument \"" + std::string(argument) + "\" (try ovalmere skin --help)";
+            return Failure { "unknown argument \"" + std::string(argument) + "\" (try ovalmere skin --help)" };
         }
     }
-    if (auto problem = NameProblem(options.Name))
-        return problem;
+    if (auto named = CheckName(options.Name); !named)
+        return named;
     if (options.Root && options.Into)
-        return "give --root or --into, not both";
-    return std::nullopt;
+        return Failure { "give --root or --into, not both" };
+    return {};
 }
 
 // The device folder that "Skin=NAME" names: <SkinDir>Skins\NAME, where SkinDir is the
@@ -205,8 +206,8 @@ int SkinCommand(int argc, char** argv)
         return 0;
     }
     SkinOptions options;
-    if (auto problem = Parse(argc, argv, options))
-        return Fail(*problem, 2);
+    if (auto parsed = Parse(argc, argv, options); !parsed)
+        return Fail(parsed.Error(), 2);
 
     std::filesystem::path folder;
     std::string shown;
@@ -227,8 +228,8 @@ int SkinCommand(int argc, char** argv)
                 return Fail(shown + " already holds " + file + "; give --replace to make the skin anew there", 1);
         }
     }
-    if (auto problem = MakeSkin(options.Recipe, folder))
-        return Fail(*problem, 1);
+    if (auto made = MakeSkin(options.Recipe, folder); !made)
+        return Fail(made.Error(), 1);
     if (!options.Into)
         std::cout << "made the skin " << options.Name << " in " << shown << "; Skin=" << options.Name
                   << " in Ovalmere.txt shows it\n";
