@@ -241,7 +241,11 @@ TEST_F(IniFileLoad, ByteOrderMarksChooseTheEncoding)
     } cases[] = {
         { "\xEF\xBB\xBF[Main]\r\nA=1\r\n", u"A", u"1" }, // a UTF-8 mark is skipped
         { "\xEF\xBB\xBF", u"A", u"<none>" },
-        { "[Main]\r\n\xEF\xBB\xBF" "A=1\r\n", u"\xFEFF" u"A", u"1" }, // past the start it is text
+        { "[Main]\r\n\xEF\xBB\xBF"
+          "A=1\r\n",
+            u"\xFEFF"
+            u"A",
+            u"1" }, // past the start it is text
         { littleMark + Utf16(u"[Main]\r\nA=Пя\r\nB=\U0001F600\r\n", false), u"A", u"Пя" },
         { littleMark + Utf16(u"[Main]\r\nA=Пя\r\nB=\U0001F600\r\n", false), u"B", u"\U0001F600" },
         { bigMark + Utf16(u"[Main]\r\nA=Пя\r\n", true), u"A", u"Пя" },
@@ -278,9 +282,7 @@ TEST_F(IniFileLoad, FilesAbove32MebibytesAreRefusedUnread)
         std::uintmax_t Size;
         bool Loads;
     } cases[] = {
-        { 0xFFFFFFFFu, false },
-        { (32u << 20) + 1, false },
-        { 32u << 20, true }, // zeros: an empty text
+        { 0xFFFFFFFFu, false }, { (32u << 20) + 1, false }, { 32u << 20, true }, // zeros: an empty text
     };
     for (const Case& c : cases) {
         WriteDeviceFile(u"\\Temp\\big.txt", "[Main]\r\nA=1\r\n");
