@@ -247,6 +247,13 @@ public:
                 "%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), time->second / peerTime->second, peer.c_str(), goal);
     }
 
+    // Against a fixed time in microseconds, the unit the benchmarks report in.
+    void PrintLimit(const std::string& name, double limit, const char* limitName, const char* goal) const
+    {
+        if (auto time = Times.find(name); time != Times.end())
+            std::printf("%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), time->second / limit, limitName, goal);
+    }
+
 private:
     std::map<std::string, double> Times;
 };
@@ -287,7 +294,8 @@ int main(int argc, char** argv)
     }
     reporter.PrintRatio("IniFileLookups/256", "IniFileLookups/64", "16x: linear");
     reporter.PrintRatio("Inih/256", "Inih/64", "16x: linear");
-    reporter.PrintRatio("LocaleNames", "CLibraryNames", "<= 0.1 ms in all");
+    reporter.PrintLimit("LocaleNames", 100, "0.1 ms", "<= 1.0x");
+    reporter.PrintRatio("LocaleNames", "CLibraryNames", "the floor; the limit above holds");
     benchmark::Shutdown();
     return 0;
 }
