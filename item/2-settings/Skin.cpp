@@ -3,6 +3,7 @@
 #include "1-today/ImagingContext.h"
 #include "ClockSettings.h"
 #include "IniFile.h"
+#include "SettingsKeys.h"
 
 #include "platform/wide.h"
 
@@ -39,9 +40,6 @@ void LoadSkin(ImageSet& images)
     }
 
     IniFile skinFile;
-    if (skinFile.Load((folder + TEXT("\\skin.txt")).c_str())) {
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetX1"), Settings.OffsetX1);
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetX2"), Settings.OffsetX2);
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetY"), Settings.OffsetY);
-    }
+    if (skinFile.Load((folder + TEXT("\\skin.txt")).c_str()))
+        ApplySkinFile(skinFile, Settings);
 }
