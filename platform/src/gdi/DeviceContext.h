@@ -26,15 +26,20 @@ struct DrawTarget {
     POINT Origin {};
     RECT Clip {};
     bool OnScreen = false;
+    // A pixman image over the pixels that outlives the call, when there is one.
+    pixman_image_t* Surface = nullptr;
 
     // The pixels as a pixman image with the clip as its clip region; null when pixman
     // runs out of memory.
     PixmanImage Image() const;
+    // The pixels as a pixman image to read from, without a clip.
+    PixmanImage SourceImage() const;
     // Same, clipped further to a rectangle in logical coordinates.
     PixmanImage Image(const RECT& logicalClip) const;
     RECT ToDevice(const RECT& logical) const;
-    // To be called after pixman drew on area (the pixels' coordinates): pixman leaves
-    // 0xFF in the unused top byte, which the pixels keep at 0; and a drawing on the
+    // To be called after drawing on area (the pixels' coordinates). pixman leaves 0xFF in
+    // the unused top byte, which nothing that draws reads (every image here is x8r8g8b8);
+    // the readers of pixels clear it (GetPixel, the screen's readers). A drawing on the
     // screen tells the screen's watchers.
     void Changed(const RECT& area) const;
 };

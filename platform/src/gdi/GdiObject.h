@@ -1,6 +1,7 @@
 // Pens, brushes, bitmaps and fonts, and the one table of handles that names them.
 #pragma once
 
+#include "PixelBuffer.h"
 #include "core/HandleTable.h"
 #include "platform/gdi.h"
 
@@ -26,7 +27,7 @@ struct BrushObject {
 struct BitmapObject {
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint32_t> Pixels;
+    PixelBuffer Pixels;
     // Whether a memory context holds it: a bitmap goes into one at a time.
     bool Selected = false;
 };

@@ -49,7 +49,7 @@ HBITMAP CreateCompatibleBitmap(HDC context, int width, int height)
     bitmap.Width = width;
     bitmap.Height = height;
     try {
-        bitmap.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        bitmap.Pixels = PixelBuffer(width, height);
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
