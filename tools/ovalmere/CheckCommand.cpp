@@ -1,0 +1,90 @@
+#include "CheckCommand.h"
+
+#include "CheckedFile.h"
+#include "Quoted.h"
+#include "SettingsUse.h"
+#include "SkinCheck.h"
+
+#include "2-settings/ClockSettings.h"
+#include "2-settings/IniFile.h"
+#include "2-settings/RegistryReader.h"
+#include "2-settings/SettingsKeys.h"
+
+#include "platform/wide.h"
+
+namespace {
+
+constexpr const char* RegistryFile = "registry.reg";
+
+bool RegistryNamesLibrary()
+{
+    WCHAR path[MAX_PATH + 1] = {};
+    RegistryValue value;
+    value.Data = path;
+    value.Size = MAX_PATH * sizeof(WCHAR);
+    return RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value);
+}
+
+// What the clock reads from the file as it stands: all the settings and the two offsets.
+struct LoadedSettings {
+    ClockSettings Settings;
+    LONG TopOffset = 0;
+    LONG BottomOffset = 0;
+
+    bool operator==(const LoadedSettings&) const = default;
+};
+
+LoadedSettings LoadAsTheClockDoes()
+{
+    LoadedSettings loaded;
+    Settings = ClockSettings {};
+    LoadSettings(loaded.TopOffset, loaded.BottomOffset);
+    loaded.Settings = Settings;
+    return loaded;
+}
+
+LoadedSettings LoadMeant(const CheckedFile& file)
+{
+    LoadedSettings meant;
+    SettingsTarget target { meant.Settings, meant.TopOffset, meant.BottomOffset, InstallDir };
+    ApplySettingsFile(file.Reader(), target);
+    return meant;
+}
+
+} // namespace
+
+int CheckDevice(std::ostream& out, CheckMode mode)
+{
+    FindingList findings;
+    if (!RegistryNamesLibrary())
+        findings.Warning({ RegistryFile },
+            "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(ItemRegistryKey)
+                + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
+                  "(run `today install`)");
+
+    // Also sets InstallDir from the registry value.
+    LoadAsTheClockDoes();
+    WideString settingsPath = InstallDir + SettingsFileName;
+    std::string shown = ShownPath(settingsPath);
+    std::optional<WrittenText> text = ReadDeviceText(settingsPath, mode, findings);
+    LoadedSettings asRead = LoadAsTheClockDoes();
+    TextPosition skinAt { shown };
+    ClockSettings meant = asRead.Settings;
+    if (!text) {
+        findings.Warning(
+            { shown }, "there is no settings file " + Quoted(settingsPath) + "; the clock uses its defaults");
+    } else if (text->Text().empty()) {
+        findings.Warning({ shown }, "the settings file is empty; the clock uses its defaults");
+    } else {
+        CheckedFile file(*text, KeyFile::Settings, shown, findings);
+        LoadedSettings given = LoadMeant(file);
+        CheckTextForm(*text, shown, given == asRead, findings);
+        CheckSettingsUse(file, given.Settings, findings);
+        if (const GivenKey* skin = file.Find(u"Skin"))
+            skinAt = skin->ValueAt;
+        meant = given.Settings;
+    }
+    CheckSkin(meant, skinAt, mode, findings);
+    findings.Print(out);
+    return findings.HasError() ? 1 : 0;
+}
