@@ -355,6 +355,18 @@ TEST_F(CheckCommand, FixWritesCrLfUtf8WithoutAMarkAndKeepsTheOldFile)
     EXPECT_EQ(run.ExitCode, 1);
 }
 
+TEST_F(CheckCommand, FixMakesAUtf16FileUtf8)
+{
+    WriteSettings(std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0\x16\x04=\0\x31\0\r\0\n\0", 26));
+    CommandRun run = Check("--fix");
+    EXPECT_EQ(ReadFile(Root / Settings), "[Main]\r\n\xD0\x96=1\r\n");
+    EXPECT_EQ(run.Out,
+        Expand("@:1:1: note: rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is "
+               "Ovalmere.txt.bak\n"
+               "@:2:1: warning: \"Ж\" is no key the clock knows, so it ignores it\n",
+            Root));
+}
+
 TEST_F(CheckCommand, BadCommandLinesAndRootsExitWith2)
 {
     for (std::string arguments : { "check --bogus", "check --fix --fix --root", "check --root /nonexistent/device" }) {

@@ -62,7 +62,8 @@ int CheckDevice(std::ostream& out, CheckMode mode)
                 + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
                   "(run `today install`)");
 
-    // Also sets InstallDir from the registry value.
+    // The first load learns InstallDir from the registry value, as the clock does; the
+    // file is read again once --fix may have mended it.
     LoadAsTheClockDoes();
     WideString settingsPath = InstallDir + SettingsFileName;
     std::string shown = ShownPath(settingsPath);

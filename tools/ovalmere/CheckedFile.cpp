@@ -37,11 +37,6 @@ std::u16string NameOf(const IniNode& node)
     return name;
 }
 
-std::string Utf8(std::u16string_view text)
-{
-    return WideToUtf8(text);
-}
-
 bool IsTextKind(KeyKind kind)
 {
     return kind != KeyKind::Number && kind != KeyKind::Flag && kind != KeyKind::Colour;
@@ -262,7 +257,7 @@ void CheckedFile::CheckNumber(const GivenKey& given, FindingList& findings) cons
         ? "below " + std::to_string(key.Lowest)
         : "outside " + std::to_string(key.Lowest) + "–" + std::to_string(key.Highest);
     findings.Warning(
-        given.ValueAt, Utf8(given.Name) + " " + std::to_string(number) + " is " + range + "; " + key.Beyond);
+        given.ValueAt, WideToUtf8(given.Name) + " " + std::to_string(number) + " is " + range + "; " + key.Beyond);
 }
 
 void CheckedFile::CheckColour(const GivenKey& given, FindingList& findings) const

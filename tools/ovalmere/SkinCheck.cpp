@@ -72,22 +72,24 @@ void CheckPlacement(const ClockSettings& skin, const ImageSize& back,
     const std::array<std::optional<ImageSize>, 10>& digits, const CheckedFile& file, FindingList& findings)
 {
     std::string backSize = "back.png (" + std::to_string(back.Width) + " × " + std::to_string(back.Height) + ")";
+    // One finding for the first digit that doesn't fit: the others are most likely alike.
     for (int digit = 0; digit < 10; ++digit) {
         if (!digits[digit])
             continue;
         int height = digits[digit]->Height;
         std::string name = std::to_string(digit) + ".png";
-        if (height > back.Height)
+        if (height > back.Height) {
             findings.Warning(KeyAt(file, u"OffsetY"),
                 name + " is " + std::to_string(height) + " pixels high, taller than " + backSize
                     + "; the item is as high as back.png, so the digit runs past it");
-        else if (skin.OffsetY < 0 || skin.OffsetY + height > back.Height)
+            break;
+        }
+        if (skin.OffsetY < 0 || skin.OffsetY + height > back.Height) {
             findings.Warning(KeyAt(file, u"OffsetY"),
                 "at OffsetY " + std::to_string(skin.OffsetY) + " " + name + " (" + std::to_string(height)
                     + " high) runs past the top or bottom of " + backSize);
-        else
-            continue;
-        break;
+            break;
+        }
     }
     std::initializer_list<int> hourTens
         = skin.Show12Hours ? std::initializer_list<int> { 0, 1 } : std::initializer_list<int> { 0, 1, 2 };
