@@ -206,8 +206,8 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "nothing\n" },
         // The font.
         { "[Main]\r\nFont=No Such Face,12,B\r\n",
-            "@:2:6: warning: the font face \"No Such Face\" is not installed; the clock draws the date line in the "
-            "machine's default face instead\n" },
+            "@:2:6: warning: the font face \"No Such Face\" measures as the machine's default face does, so it is "
+            "most likely not installed; the clock then draws the date line in the default face\n" },
     };
     for (const Case& c : cases) {
         WriteSettings(c.Settings);
@@ -233,6 +233,8 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
             "into "
             "its place\n" },
         { u"8.png", "not a picture", "$/8.png:1:1: error: the file is no PNG; the clock leaves it out\n" },
+        { u"9.png", "\x89PNG\r\n\x1A\nbroken",
+            "$/9.png:1:1: error: the PNG can't be decoded (damaged, or too large); the clock leaves it out\n" },
         { u"skin.txt", std::nullopt,
             "@:2:6: error: the skin has no skin.txt ($/skin.txt); the clock keeps the digit offsets it had (0 when it "
             "starts), so the hours and minutes stand on top of each other\n" },

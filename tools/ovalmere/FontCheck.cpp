@@ -77,5 +77,6 @@ void CheckFont(const WideString& spec, const TextPosition& at, FindingList& find
     if (SameMeasures(font.Metrics(), stand.Metrics()))
         findings.Warning(at,
             "the font face " + Quoted(face)
-                + " is not installed; the clock draws the date line in the machine's default face instead");
+                + " measures as the machine's default face does, so it is most likely not installed; the clock then "
+                  "draws the date line in the default face");
 }

@@ -14,7 +14,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -53,11 +52,11 @@ std::optional<ImageSize> CheckImage(
     return ImageSize { static_cast<int>(info.Width), static_cast<int>(info.Height) };
 }
 
-// The widest of the digits that can stand in one place.
-int Widest(const std::array<std::optional<ImageSize>, 10>& digits, std::initializer_list<int> which)
+// The widest of the digits 0 … last, those that can stand in one place.
+int Widest(const std::array<std::optional<ImageSize>, 10>& digits, int last)
 {
     int widest = 0;
-    for (int digit : which)
+    for (int digit = 0; digit <= last; ++digit)
         widest = std::max(widest, digits[digit] ? digits[digit]->Width : 0);
     return widest;
 }
@@ -91,11 +90,10 @@ void CheckPlacement(const ClockSettings& skin, const ImageSize& back,
             break;
         }
     }
-    std::initializer_list<int> hourTens
-        = skin.Show12Hours ? std::initializer_list<int> { 0, 1 } : std::initializer_list<int> { 0, 1, 2 };
-    int units = Widest(digits, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
-    int hourEnd = skin.OffsetX1 + Widest(digits, hourTens) + units;
-    int minuteEnd = skin.OffsetX2 + Widest(digits, { 0, 1, 2, 3, 4, 5 }) + units;
+    // The hour's tens are 0 to 2, or 0 and 1 on a twelve-hour clock; the minute's 0 to 5.
+    int units = Widest(digits, 9);
+    int hourEnd = skin.OffsetX1 + Widest(digits, skin.Show12Hours ? 1 : 2) + units;
+    int minuteEnd = skin.OffsetX2 + Widest(digits, 5) + units;
     struct Run {
         const char16_t* Key;
         LONG Offset;
