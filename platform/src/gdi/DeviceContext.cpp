@@ -86,6 +86,14 @@ RECT DrawTarget::ToDevice(const RECT& logical) const
 
 void DrawTarget::Changed(const RECT& area) const
 {
+    if (Section) {
+        RECT touched = Intersect(area, Clip);
+        for (int y = touched.top; y < touched.bottom; ++y) {
+            std::uint32_t* row = Pixels + static_cast<std::size_t>(y) * Width;
+            for (int x = touched.left; x < touched.right; ++x)
+                row[x] &= 0x00FFFFFF;
+        }
+    }
     if (OnScreen)
         ScreenSurface::The().MarkChanged(Intersect(area, Clip));
 }
@@ -97,6 +105,7 @@ DrawTarget DeviceContext::Target() const
         auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
         target.Pixels = bitmap->Pixels.Data();
         target.Surface = bitmap->Pixels.Image();
+        target.Section = bitmap->Section;
         target.Width = bitmap->Width;
         target.Height = bitmap->Height;
         target.Clip = RECT { 0, 0, bitmap->Width, bitmap->Height };

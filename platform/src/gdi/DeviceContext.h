@@ -28,6 +28,8 @@ struct DrawTarget {
     bool OnScreen = false;
     // A pixman image over the pixels that outlives the call, when there is one.
     pixman_image_t* Surface = nullptr;
+    // A DIB section's pixels, which its program reads as they are.
+    bool Section = false;
 
     // The pixels as a pixman image with the clip as its clip region; null when pixman
     // runs out of memory.
@@ -39,8 +41,9 @@ struct DrawTarget {
     RECT ToDevice(const RECT& logical) const;
     // To be called after drawing on area (the pixels' coordinates). pixman leaves 0xFF in
     // the unused top byte, which nothing that draws reads (every image here is x8r8g8b8);
-    // the readers of pixels clear it (GetPixel, the screen's readers). A drawing on the
-    // screen tells the screen's watchers.
+    // the readers of pixels clear it (GetPixel, the screen's readers), and a DIB section's
+    // is cleared here, as its program reads it. A drawing on the screen tells the screen's
+    // watchers.
     void Changed(const RECT& area) const;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Font;
+class TextLayoutCache;
 
 struct PenObject {
     int Style = PS_SOLID;
@@ -30,6 +31,8 @@ struct BitmapObject {
     PixelBuffer Pixels;
     // Whether a memory context holds it: a bitmap goes into one at a time.
     bool Selected = false;
+    // A DIB section's program reaches its pixels, so they never move.
+    bool Section = false;
 };
 
 struct FontObject {
@@ -37,6 +40,7 @@ struct FontObject {
     // Made on first use: matching a face and opening it is too slow to do for every font
     // that is only created and described.
     std::shared_ptr<Font> Realized;
+    std::shared_ptr<TextLayoutCache> Layouts; // of the texts last drawn in it
 };
 
 struct GdiObject {
