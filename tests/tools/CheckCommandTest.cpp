@@ -206,8 +206,9 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "nothing\n" },
         // The font.
         { "[Main]\r\nFont=No Such Face,12,B\r\n",
-            "@:2:6: warning: the font face \"No Such Face\" measures as the machine's default face does, so it is "
-            "most likely not installed; the clock then draws the date line in the default face\n" },
+            "@:2:6: warning: the font face \"No Such Face\" is not installed; the clock draws the date line in "
+            "\"DejaVu Sans\" instead\n" },
+        { "[Main]\r\nFont=DejaVu Sans,12\r\n", "" },
     };
     for (const Case& c : cases) {
         WriteSettings(c.Settings);

@@ -18,10 +18,6 @@ public:
         , Previous(SelectObject(Context, Font))
     {
     }
-    explicit ChosenFont(const LOGFONTW& description)
-        : ChosenFont(CreateFontIndirectW(&description))
-    {
-    }
     ~ChosenFont()
     {
         if (Previous)
@@ -32,11 +28,12 @@ public:
     ChosenFont(const ChosenFont&) = delete;
     ChosenFont& operator=(const ChosenFont&) = delete;
 
-    TEXTMETRICW Metrics() const
+    // The family of the face GDI chose for the font.
+    std::u16string Face() const
     {
-        TEXTMETRICW metrics {};
-        GetTextMetricsW(Context, &metrics);
-        return metrics;
+        WCHAR face[MAX_PATH] = {};
+        GetTextFaceW(Context, MAX_PATH, face);
+        return face;
     }
 
     LOGFONTW Description() const
@@ -52,13 +49,6 @@ private:
     HGDIOBJ Previous;
 };
 
-bool SameMeasures(const TEXTMETRICW& a, const TEXTMETRICW& b)
-{
-    return a.tmHeight == b.tmHeight && a.tmAscent == b.tmAscent && a.tmDescent == b.tmDescent
-        && a.tmAveCharWidth == b.tmAveCharWidth && a.tmMaxCharWidth == b.tmMaxCharWidth
-        && a.tmPitchAndFamily == b.tmPitchAndFamily;
-}
-
 } // namespace
 
 void CheckFont(const WideString& spec, const TextPosition& at, FindingList& findings)
@@ -68,15 +58,9 @@ void CheckFont(const WideString& spec, const TextPosition& at, FindingList& find
     std::u16string face = description.lfFaceName;
     if (face.empty())
         return;
-    // FIXME: GDI's public calls don't yet say which face a font was matched to, so a face
-    // counts as missing when its measures are those of a font that names no face at all:
-    // the machine's default face stands in for both. Name that face with GetTextFaceW once
-    // GDI has it.
-    description.lfFaceName[0] = 0;
-    ChosenFont stand(description);
-    if (SameMeasures(font.Metrics(), stand.Metrics()))
+    std::u16string chosen = font.Face();
+    if (_wcsicmp(chosen.c_str(), face.c_str()) != 0)
         findings.Warning(at,
-            "the font face " + Quoted(face)
-                + " measures as the machine's default face does, so it is most likely not installed; the clock then "
-                  "draws the date line in the default face");
+            "the font face " + Quoted(face) + " is not installed; the clock draws the date line in " + Quoted(chosen)
+                + " instead");
 }
