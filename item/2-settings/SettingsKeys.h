@@ -7,7 +7,6 @@
 #include "IniFile.h"
 
 #include <span>
-#include <string_view>
 
 // The file a key stands in, always in its section "Main".
 enum class KeyFile {

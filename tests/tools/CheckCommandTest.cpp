@@ -148,6 +148,8 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "@:2:1: warning: \"Templte\" is no key the clock knows; did you mean \"Template\"?\n" },
         { "[Main]\r\nRow=0\r\nTap01=x\r\n",
             "@:3:1: warning: \"Tap01\" is no key the clock knows; did you mean \"Tap1\"?\n" },
+        { "[Main]\r\nOffsetY=4\r\n",
+            "@:2:1: warning: \"OffsetY\" is no key the clock knows in this file; it belongs in the skin's skin.txt\n" },
         { "[Main]\r\nWeather=1\r\n", "@:2:1: warning: \"Weather\" is no key the clock knows, so it ignores it\n" },
         { "[Main]\r\nTextPos\r\n",
             "@:2:1: warning: \"TextPos\" has no \"=\"; the clock reads it with an empty value, that is 0\n" },

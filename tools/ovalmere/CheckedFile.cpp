@@ -175,8 +175,12 @@ void CheckedFile::CheckKey(const IniNode& node, FindingList& findings)
         findings.Warning(blankAt,
             Quoted(given.Name) + where + "; the clock reads the key " + Quoted(given.Name) + " and ignores it");
     } else if (!given.Key) {
+        KeyFile other = File == KeyFile::Settings ? KeyFile::Skin : KeyFile::Settings;
         std::string message = Quoted(given.Name) + " is no key the clock knows";
-        if (auto nearest = NearestKey(File, trimmed))
+        if (FindSettingsKey(other, trimmed.c_str()))
+            message += " in this file; it belongs in "
+                + std::string(other == KeyFile::Skin ? "the skin's skin.txt" : "Ovalmere.txt");
+        else if (auto nearest = NearestKey(File, trimmed))
             message += "; did you mean " + Quoted(*nearest) + "?";
         else
             message += ", so it ignores it";
