@@ -372,6 +372,18 @@ TEST_F(CheckCommand, FixMakesAUtf16FileUtf8)
             Root));
 }
 
+TEST_F(CheckCommand, ADocumentOrAddressWantsAnOpener)
+{
+    std::filesystem::remove(Root / "bin" / "xdg-open");
+    WriteSettings("[Main]\r\nRow=0\r\nCmdLeft=\\My Documents\\notes.txt\r\nCmdRight=news:comp.lang\r\n");
+    EXPECT_EQ(Check().Out,
+        Expand("@:3:9: warning: CmdLeft names the document \"\\My Documents\\notes.txt\", but xdg-open is not "
+               "installed, so nothing will open it (install the package xdg-utils)\n"
+               "@:4:10: warning: CmdRight names the address \"news:comp.lang\", but xdg-open is not installed, "
+               "so nothing will open it (install the package xdg-utils)\n",
+            Root));
+}
+
 TEST_F(CheckCommand, BadCommandLinesAndRootsExitWith2)
 {
     for (std::string arguments : { "check --bogus", "check --fix --fix --root", "check --root /nonexistent/device" }) {

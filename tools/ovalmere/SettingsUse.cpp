@@ -8,7 +8,6 @@
 #include "platform/wide.h"
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -27,10 +26,8 @@ void CheckSkinDir(const CheckedFile& file, const ClockSettings& settings, Findin
         TextPosition end = skinDir->ValueAt;
         end.Column += static_cast<int>(skinDir->Value.size());
         findings.Warning(end,
-            "SkinDir " + Quoted(skinDir->Value)
-                + " doesn't end with \"\\\"; the clock joins it as written and looks for "
-                  "the skin in "
-                + Quoted(settings.SkinPath));
+            "SkinDir " + Quoted(skinDir->Value) + " doesn't end with \"\\\"; the clock joins it as written and "
+                + "looks for the skin in " + Quoted(settings.SkinPath));
     }
 }
 
