@@ -6,6 +6,7 @@
 #include "ClockSettings.h"
 #include "IniFile.h"
 
+#include <limits>
 #include <span>
 
 // The file a key stands in, always in its section "Main".
@@ -60,8 +61,8 @@ struct SettingsKey {
     const char* Meaning; // one line, as the README's table gives it
     const char* Default; // what holds without the key, as the README's table gives it
     // Numbers beyond these mean nothing more; Beyond says what the clock does with them.
-    LONG Lowest = LONG(0x80000000);
-    LONG Highest = 0x7FFFFFFF;
+    LONG Lowest = std::numeric_limits<LONG>::min();
+    LONG Highest = std::numeric_limits<LONG>::max();
     const char* Beyond = nullptr;
     // A numbered row stands for the keys Name1 … NameN, one per tap-grid cell.
     bool Numbered = false;

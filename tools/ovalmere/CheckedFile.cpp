@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -257,7 +258,7 @@ void CheckedFile::CheckNumber(const GivenKey& given, FindingList& findings) cons
     const SettingsKey& key = *given.Key;
     if (number >= key.Lowest && number <= key.Highest)
         return;
-    std::string range = key.Highest == LONG(0x7FFFFFFF)
+    std::string range = key.Highest == std::numeric_limits<LONG>::max()
         ? "below " + std::to_string(key.Lowest)
         : "outside " + std::to_string(key.Lowest) + "–" + std::to_string(key.Highest);
     findings.Warning(
