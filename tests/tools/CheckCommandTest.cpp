@@ -139,6 +139,9 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "all\n" },
         { "[Main]\r\nTemplate=dd \r\n",
             "@:2:12: warning: the value of \"Template\" ends with a blank; the clock takes \"dd \", blank and all\n" },
+        { "[Main]\r\nTemplate=\xF0\x9F\x98\x80 ww \r\n",
+            "@:2:14: warning: the value of \"Template\" ends with a blank; the clock takes \"\xF0\x9F\x98\x80 ww \", "
+            "blank and all\n" },
         { "[Main]\r\nTextPos=1 \r\n",
             "@:2:10: note: the value of \"TextPos\" ends with a blank; the clock reads it all the same\n" },
         // Names.

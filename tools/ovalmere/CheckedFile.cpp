@@ -148,8 +148,10 @@ void CheckedFile::CheckKey(const IniNode& node, FindingList& findings)
     given.HasEquals = equals != std::u16string_view::npos;
     given.Name = line.substr(0, given.HasEquals ? equals : line.size());
     given.Value = given.HasEquals ? line.substr(equals + 1) : std::u16string_view();
-    given.NameAt = At(node.Begin);
-    given.ValueAt = At(node.Begin + (given.HasEquals ? equals + 1 : line.size()));
+    given.NameStart = node.Begin;
+    given.ValueStart = node.Begin + (given.HasEquals ? equals + 1 : line.size());
+    given.NameAt = At(given.NameStart);
+    given.ValueAt = At(given.ValueStart);
 
     if (const GivenKey* first = Find(given.Name)) {
         findings.Warning(given.NameAt,
@@ -169,9 +171,7 @@ void CheckedFile::CheckKey(const IniNode& node, FindingList& findings)
             given.NameAt, "the section line starts with a blank; the clock reads it as a key, not a section");
     } else if (trimmed != given.Name && meant) {
         bool leading = IsBlank(given.Name[0]);
-        TextPosition blankAt = given.NameAt;
-        if (!leading)
-            blankAt.Column += static_cast<int>(trimmed.size());
+        TextPosition blankAt = leading ? given.NameAt : At(given.NameStart + trimmed.size());
         std::string where = leading ? " starts with a blank" : " has a blank before \"=\"";
         findings.Warning(blankAt,
             Quoted(given.Name) + where + "; the clock reads the key " + Quoted(given.Name) + " and ignores it");
@@ -210,8 +210,7 @@ void CheckedFile::CheckValue(const GivenKey& given, FindingList& findings) const
             findings.Note(given.ValueAt, name + " has a blank after \"=\"; the clock skips it");
     }
     if (!value.empty() && IsBlank(value.back()) && Trimmed(value) != u"") {
-        TextPosition at = given.ValueAt;
-        at.Column += static_cast<int>(value.size()) - 1;
+        TextPosition at = InValue(given, value.size() - 1);
         if (text)
             findings.Warning(at,
                 "the value of " + name + " ends with a blank; the clock takes " + Quoted(value) + ", blank and all");
@@ -219,9 +218,7 @@ void CheckedFile::CheckValue(const GivenKey& given, FindingList& findings) const
             findings.Note(at, "the value of " + name + " ends with a blank; the clock reads it all the same");
     }
     if (text && value.size() > ValueLength - 1) {
-        TextPosition at = given.ValueAt;
-        at.Column += static_cast<int>(ValueLength - 1);
-        findings.Warning(at,
+        findings.Warning(InValue(given, ValueLength - 1),
             "the value of " + name + " is " + std::to_string(value.size())
                 + " characters long; the clock reads only its first " + std::to_string(ValueLength - 1));
     }

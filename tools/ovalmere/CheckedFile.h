@@ -20,6 +20,8 @@ struct GivenKey {
     TextPosition NameAt;
     TextPosition ValueAt; // just after the "="
     bool HasEquals = false;
+    const WCHAR* NameStart = nullptr; // in the reader's text
+    const WCHAR* ValueStart = nullptr;
 };
 
 class CheckedFile {
@@ -36,6 +38,9 @@ public:
     // The first line of [Main] that gives the key, found as the reader finds it, or null.
     const GivenKey* Find(std::u16string_view name) const;
     const std::vector<GivenKey>& Keys() const { return Given; }
+
+    // Where the character at offset (in UTF-16 units) of the key's value stands.
+    TextPosition InValue(const GivenKey& given, std::size_t offset) const { return At(given.ValueStart + offset); }
 
     // The first [Main] line, or the top of the file when there is none.
     const TextPosition& MainAt() const { return MainPosition; }

@@ -23,9 +23,7 @@ void CheckSkinDir(const CheckedFile& file, const ClockSettings& settings, Findin
         findings.Warning(
             skinDir->NameAt, "SkinDir is used only together with Skin; without a Skin key the clock ignores it");
     } else if (!skinDir->Value.empty() && skinDir->Value.back() != u'\\') {
-        TextPosition end = skinDir->ValueAt;
-        end.Column += static_cast<int>(skinDir->Value.size());
-        findings.Warning(end,
+        findings.Warning(file.InValue(*skinDir, skinDir->Value.size()),
             "SkinDir " + Quoted(skinDir->Value) + " doesn't end with \"\\\"; the clock joins it as written and "
                 + "looks for the skin in " + Quoted(settings.SkinPath));
     }
