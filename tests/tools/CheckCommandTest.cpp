@@ -36,6 +36,7 @@ protected:
                 WriteDeviceFile(folder + digit + u".png", Png(20, 30));
             WriteDeviceFile(folder + u"skin.txt", GoodSkinFile);
         }
+        WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.so", "");
         // A device program, a document, and PATH holding a program and an opener.
         WriteExecutable(u"\\Apps\\run");
         WriteDeviceFile(u"\\My Documents\\notes.txt", "notes");
@@ -333,6 +334,18 @@ TEST_F(CheckCommand, WithoutRegistryValueOrSettingsFile)
         "Temp/Ovalmere.txt:1:1: warning: there is no settings file \"\\Temp\\Ovalmere.txt\"; the clock uses its "
         "defaults\n");
     EXPECT_EQ(run.ExitCode, 0);
+}
+
+TEST_F(CheckCommand, ARegisteredLibraryThatIsNotThere)
+{
+    WriteSettings("[Main]\r\n");
+    std::filesystem::remove(Root / "Program Files" / "Ovalmere" / "Ovalmere.so");
+    EXPECT_EQ(Check().Out,
+        "registry.reg:1:1: warning: the registry names the library \"\\Program Files\\Ovalmere\\Ovalmere.so\", which "
+        "is not there (Program Files/Ovalmere/Ovalmere.so), so the Today screen won't show the clock (run `today "
+        "install`)\n");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.so", "");
+    EXPECT_EQ(Check().Out, "");
 }
 
 TEST_F(CheckCommand, FixWritesCrLfUtf8WithoutAMarkAndKeepsTheOldFile)

@@ -10,19 +10,41 @@
 #include "2-settings/RegistryReader.h"
 #include "2-settings/SettingsKeys.h"
 
+#include "platform/device.h"
 #include "platform/wide.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace {
 
 constexpr const char* RegistryFile = "registry.reg";
 
-bool RegistryNamesLibrary()
+// The library's path as the registry names it, or nothing.
+std::optional<WideString> RegisteredLibrary()
 {
     WCHAR path[MAX_PATH + 1] = {};
     RegistryValue value;
     value.Data = path;
     value.Size = MAX_PATH * sizeof(WCHAR);
-    return RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value);
+    if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value))
+        return std::nullopt;
+    return WideString(path);
+}
+
+void CheckRegistry(FindingList& findings)
+{
+    std::optional<WideString> library = RegisteredLibrary();
+    std::error_code error;
+    if (!library)
+        findings.Warning({ RegistryFile },
+            "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(ItemRegistryKey)
+                + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
+                  "(run `today install`)");
+    else if (!std::filesystem::is_regular_file(Device::HostPath(*library), error))
+        findings.Warning({ RegistryFile },
+            "the registry names the library " + Quoted(*library) + ", which is not there (" + ShownPath(*library)
+                + "), so the Today screen won't show the clock (run `today install`)");
 }
 
 // What the clock reads from the file as it stands: all the settings and the two offsets.
@@ -56,11 +78,7 @@ LoadedSettings LoadMeant(const CheckedFile& file)
 int CheckDevice(std::ostream& out, CheckMode mode)
 {
     FindingList findings;
-    if (!RegistryNamesLibrary())
-        findings.Warning({ RegistryFile },
-            "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(ItemRegistryKey)
-                + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
-                  "(run `today install`)");
+    CheckRegistry(findings);
 
     // The first load learns InstallDir from the registry value, as the clock does; the
     // file is read again once --fix may have mended it.
