@@ -280,6 +280,12 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
         EXPECT_EQ(run.ExitCode, expected.find(": error: ") != std::string::npos ? 1 : 0);
         WriteDeviceFile(path, original);
     }
+    std::filesystem::remove_all(Root / "Temp" / "Skins");
+    WriteSettings("[Main]\r\n");
+    EXPECT_EQ(Check().Out,
+        Expand("@:1:1: error: the skin folder \"\\Temp\\Skins\\Default\\\", the default, as no Skin key is read, is "
+               "not there (Temp/Skins/Default); the clock shows no clock face, only the date line\n",
+            Root));
     WriteSettings("[Main]\r\nSkin=Gone\r\n");
     EXPECT_EQ(Check().Out,
         Expand("@:2:6: error: the skin folder \"\\Program Files\\Ovalmere\\Skins\\Gone\" is not there (Program "

@@ -149,8 +149,10 @@ void CheckSkin(const ClockSettings& settings, const TextPosition& skinAt, CheckM
     const WideString& folder = settings.SkinPath;
     std::error_code error;
     if (!std::filesystem::is_directory(Device::HostPath(folder), error)) {
+        // Only the default ends with a backslash: one joined from Skin never does.
+        std::string which = folder == ClockSettings {}.SkinPath ? ", the default, as no Skin key is read," : "";
         findings.Error(skinAt,
-            "the skin folder " + Quoted(folder) + " is not there (" + ShownPath(folder)
+            "the skin folder " + Quoted(folder) + which + " is not there (" + ShownPath(folder)
                 + "); the clock shows no clock face, only the date line");
         return;
     }
