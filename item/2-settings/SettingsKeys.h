@@ -66,6 +66,8 @@ struct SettingsKey {
     const char* Beyond = nullptr;
     // A numbered row stands for the keys Name1 … NameN, one per tap-grid cell.
     bool Numbered = false;
+    // A skin key that matters only when the skin holds this image ("am.png").
+    const char* OnlyWith = nullptr;
     // Sets the target from the value read; null for the numbered row, which is read whole.
     void (*Apply)(SettingsTarget& target, const KeyValue& value) = nullptr;
     // The name and value that `ovalmere show` prints; no name for a key that only helps
@@ -74,7 +76,8 @@ struct SettingsKey {
     ShownValue (*Show)(const SettingsTarget& target) = nullptr;
 };
 
-// Every key, in the order `ovalmere show` prints the settings they set.
+// Every key, in the order `ovalmere show` prints the settings they set; keys without a
+// shown name are read but not printed.
 std::span<const SettingsKey> SettingsKeys();
 
 // The row of a key in a file, names compared as the reader compares them; "Tap7" finds

@@ -7,23 +7,10 @@
 
 #include "platform/wide.h"
 
-ImageSet::~ImageSet()
-{
-    ReleaseImages(*this);
-}
-
 void ReleaseImages(ImageSet& images)
 {
-    if (images.BackImage) {
-        images.BackImage->Release();
-        images.BackImage = nullptr;
-    }
-    for (IImage*& digit : images.DigitImages) {
-        if (digit) {
-            digit->Release();
-            digit = nullptr;
-        }
-    }
+    // Assigned member by member, so the background goes first.
+    images = ImageSet {};
 }
 
 void LoadSkin(ImageSet& images)
@@ -38,6 +25,8 @@ void LoadSkin(ImageSet& images)
         wsprintfW(name, TEXT("\\%d.png"), digit);
         images.DigitImages[digit] = Imaging.LoadImage((folder + name).c_str());
     }
+    images.AmImage = Imaging.LoadImage((folder + TEXT("\\am.png")).c_str());
+    images.PmImage = Imaging.LoadImage((folder + TEXT("\\pm.png")).c_str());
 
     IniFile skinFile;
     if (skinFile.Load((folder + TEXT("\\skin.txt")).c_str()))

@@ -262,6 +262,13 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
         { u"skin.txt", "[Main]\r\nOffsetX1=5\r\nOffsetX2=70\r\nOffsetY=5\r\n",
             "$/skin.txt:3:10: warning: at OffsetX2 70 the minute digits run from x = 70 to 110, past the edge of "
             "back.png (100 × 40)\n" },
+        // The twelve-hour mark's offsets matter only to a skin that has the mark.
+        { u"am.png", Png(10, 10),
+            "$/skin.txt:1:1: warning: skin.txt gives no OffsetXAmPm; the clock keeps the value it had (0 when it "
+            "starts)\n"
+            "$/skin.txt:1:1: warning: skin.txt gives no OffsetYAmPm; the clock keeps the value it had (0 when it "
+            "starts)\n" },
+        { u"pm.png", "no picture", "$/pm.png:1:1: error: the file is no PNG; the clock leaves it out\n" },
         { u"skin.txt", "[Main]\r\nOffsetX1=5\r\nOffsetX2=30\r\nOffsetY=5\r\n",
             "$/skin.txt:3:10: warning: the hour digits reach x = 45, into the minute digits that start at OffsetX2 "
             "30\n" },
@@ -269,6 +276,7 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
     WriteSettings("[Main]\r\nSkin=Good\r\n");
     for (const SkinCase& c : cases) {
         std::u16string path = u"\\Program Files\\Ovalmere\\Skins\\Good\\" + c.File;
+        bool existed = std::filesystem::exists(Device::HostPath(path));
         std::string original = ReadFile(Device::HostPath(path));
         if (c.Content)
             WriteDeviceFile(path, *c.Content);
@@ -278,7 +286,10 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
         std::string expected = Expand(c.Findings, Root);
         EXPECT_EQ(run.Out, expected);
         EXPECT_EQ(run.ExitCode, expected.find(": error: ") != std::string::npos ? 1 : 0);
-        WriteDeviceFile(path, original);
+        if (existed)
+            WriteDeviceFile(path, original);
+        else
+            std::filesystem::remove(Device::HostPath(path));
     }
     std::filesystem::remove_all(Root / "Temp" / "Skins");
     WriteSettings("[Main]\r\n");

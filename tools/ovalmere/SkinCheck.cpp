@@ -36,7 +36,7 @@ std::optional<ImageSize> CheckImage(
                                       : "the clock leaves that digit out and moves the next one into its place"));
         return std::nullopt;
     }
-    IImage* image = Imaging.LoadImage(path.c_str());
+    ComPtr<IImage> image = Imaging.LoadImage(path.c_str());
     if (!image) {
         char signature[8] = {};
         std::ifstream(host, std::ios::binary).read(signature, sizeof signature);
@@ -48,7 +48,6 @@ std::optional<ImageSize> CheckImage(
     }
     ImageInfo info {};
     image->GetImageInfo(&info);
-    image->Release();
     return ImageSize { static_cast<int>(info.Width), static_cast<int>(info.Height) };
 }
 
@@ -134,7 +133,10 @@ void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, Ch
         ApplySkinFile(asRead, read);
     CheckTextForm(*text, file.Path(), read == meant, findings);
     for (const SettingsKey& key : SettingsKeys()) {
-        if (key.File == KeyFile::Skin && !file.Find(key.Name))
+        std::error_code error;
+        bool matters = !key.OnlyWith
+            || std::filesystem::exists(Device::HostPath(settings.SkinPath + u"\\" + Utf8ToWide(key.OnlyWith)), error);
+        if (key.File == KeyFile::Skin && matters && !file.Find(key.Name))
             findings.Warning(file.MainAt(),
                 "skin.txt gives no " + WideToUtf8(key.Name) + "; the clock keeps the value it had (0 when it starts)");
     }
@@ -163,6 +165,12 @@ void CheckSkin(const ClockSettings& settings, const TextPosition& skinAt, CheckM
     for (int digit = 0; digit < 10; ++digit) {
         std::string name = std::to_string(digit) + ".png";
         digits[digit] = CheckImage(folder + u"\\" + Utf8ToWide(name), name, skinAt, findings);
+    }
+    // The twelve-hour marks are optional: only those present are checked.
+    for (const char* mark : { "am.png", "pm.png" }) {
+        WideString path = folder + u"\\" + Utf8ToWide(mark);
+        if (std::filesystem::exists(Device::HostPath(path), error))
+            CheckImage(path, mark, skinAt, findings);
     }
     Imaging.End();
     CheckSkinFile(settings, skinAt, mode, back, digits, findings);

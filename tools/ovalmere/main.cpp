@@ -1,6 +1,7 @@
 // ovalmere: a companion command for users of the clock.
 #include "CheckCommand.h"
 #include "ShowCommand.h"
+#include "SkinCommand.h"
 
 #include "platform/device.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* Usage
     = "usage: ovalmere show [--root DIR] [--time \"YYYY-MM-DD HH:MM[:SS]\"]\n"
       "       ovalmere check [--root DIR] [--fix]\n"
+      "       ovalmere skin make NAME [--root DIR] [options] (see ovalmere skin --help)\n"
       "  show    print what the settings and skin files of the device root give\n"
       "  check   say what the clock will make of the registry, the settings file and the skin,\n"
       "          one line per finding: path:line:column: error|warning|note: message\n"
@@ -33,6 +35,8 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "skin")
+        return SkinCommand(argc - 2, argv + 2);
     std::string_view command;
     bool fix = false;
     for (int i = 1; i < argc; ++i) {

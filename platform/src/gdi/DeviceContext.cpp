@@ -42,17 +42,6 @@ int Limit(int value, int limit)
     return std::clamp(value, -limit, limit);
 }
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom) };
-}
-
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 PixmanImage DrawTarget::Image() const
 {
     PixmanImage image = NewImage(*this);

@@ -3,6 +3,7 @@
 
 #include "GdiObject.h"
 #include "Pixman.h"
+#include "core/Rect.h"
 
 #include <cstdint>
 
@@ -90,7 +91,3 @@ std::size_t ContextCount();
 // the arithmetic on them from overflowing.
 constexpr int CoordinateLimit = 1 << 28;
 int Limit(int value, int limit);
-
-// Rectangle helpers in the pixels' coordinates.
-RECT Intersect(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& rect);

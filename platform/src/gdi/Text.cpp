@@ -3,16 +3,53 @@
 #include "screen/ScreenSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
 
 namespace {
 
+// The fonts in use by their descriptions: a font made again while one of the same
+// description lives shares its open face, its glyphs and its laid-out lines. The last few
+// fonts made are kept alive a while, so that an item started again, which frees its font
+// before it makes the same one anew, finds it too.
+struct SharedFont {
+    std::weak_ptr<Font> Face;
+    std::weak_ptr<TextLayoutCache> Layouts;
+};
+struct SharedFontHold {
+    std::shared_ptr<Font> Face;
+    std::shared_ptr<TextLayoutCache> Layouts;
+};
+using FontKey = std::array<char, sizeof(LOGFONTW)>;
+
+FontKey KeyOf(const LOGFONTW& description)
+{
+    FontKey key {};
+    std::memcpy(key.data(), &description, sizeof description);
+    return key;
+}
+
 FontObject& Realized(DeviceContext& context)
 {
+    static std::map<FontKey, SharedFont> inUse;
     auto* font = GetIf<FontObject>(context.Font.Object);
-    if (!font->Realized) {
+    if (font->Realized)
+        return *font;
+    FontKey key = KeyOf(font->Description);
+    SharedFont& shared = inUse[key];
+    font->Realized = shared.Face.lock();
+    font->Layouts = shared.Layouts.lock();
+    if (!font->Realized || !font->Layouts) {
+        std::erase_if(inUse, [](const auto& entry) { return entry.second.Face.expired(); });
         font->Realized = std::make_shared<Font>(font->Description);
         font->Layouts = std::make_shared<TextLayoutCache>();
+        inUse[key] = SharedFont { font->Realized, font->Layouts };
+        static std::array<SharedFontHold, 2> recent;
+        std::rotate(recent.rbegin(), recent.rbegin() + 1, recent.rend());
+        recent.front() = SharedFontHold { font->Realized, font->Layouts };
     }
     return *font;
 }
@@ -20,16 +57,6 @@ FontObject& Realized(DeviceContext& context)
 Font& SelectedFont(DeviceContext& context)
 {
     return *Realized(context).Realized;
-}
-
-RECT Union(const RECT& a, const RECT& b)
-{
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return RECT { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-        std::max(a.bottom, b.bottom) };
 }
 
 // A solid image of the text colour. Kept for the last colour, as a clock draws its line in
@@ -83,7 +110,7 @@ public:
             int top = baseline + placed.Y - glyph.Top;
             pixman_image_composite32(
                 PIXMAN_OP_OVER, Ink, glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
-            Touched = Union(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
+            Touched = Bounding(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
         }
         int underline = baseline + metrics.UnderlinePosition;
         if (TheFont.Description().lfUnderline)
@@ -102,7 +129,7 @@ private:
         pixman_color_t pixmanColor = PixmanColor(color);
         pixman_box32_t box { rect.left, rect.top, rect.right, rect.bottom };
         pixman_image_fill_boxes(PIXMAN_OP_SRC, Canvas, &pixmanColor, 1, &box);
-        Touched = Union(Touched, rect);
+        Touched = Bounding(Touched, rect);
     }
 
     const DeviceContext& Context;

@@ -1,15 +1,11 @@
 #include "PngImage.h"
 
+#include "core/Rect.h"
 #include "gdi/ImageDrawing.h"
 
 #include <atomic>
 
 namespace {
-
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
 
 std::atomic<std::size_t> LiveImages = 0;
 

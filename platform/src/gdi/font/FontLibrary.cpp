@@ -2,6 +2,9 @@
 #include "FaceBoldness.h"
 #include "platform/wide.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include FT_LCD_FILTER_H
 
 namespace {
@@ -86,11 +89,16 @@ std::optional<FaceChoice> FontLibrary::Describe(FcPattern* match)
 
 std::optional<FaceChoice> FontLibrary::Match(const LOGFONTW& description) const
 {
+    const auto* name = std::begin(description.lfFaceName);
+    MatchKey key { std::u16string(name, std::find(name, std::end(description.lfFaceName), u'\0')),
+        description.lfWeight == FW_DONTCARE ? FW_NORMAL : description.lfWeight, description.lfItalic != 0 };
+    if (auto known = Matches.find(key); known != Matches.end())
+        return known->second;
     FontconfigPattern pattern = Config ? Pattern(description) : nullptr;
     if (!pattern)
         return std::nullopt;
     FontconfigPattern match = BestMatch(pattern.get());
-    return Describe(match.get());
+    return Matches.emplace(std::move(key), Describe(match.get())).first->second;
 }
 
 std::optional<FaceChoice> FontLibrary::MatchCharacter(const LOGFONTW& description, char32_t character) const

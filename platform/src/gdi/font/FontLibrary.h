@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     FT_Library FreeType() const { return Library.get(); }
 
     // The installed face nearest to the description: its face name, weight and italic.
-    // Nothing only when the machine has no font at all.
+    // Nothing only when the machine has no font at all. A description asked for before is
+    // answered from what was found then: a font made again (an item started again) costs
+    // no second search.
     std::optional<FaceChoice> Match(const LOGFONTW& description) const;
     // The face nearest to the description that has a glyph for the character.
     std::optional<FaceChoice> MatchCharacter(const LOGFONTW& description, char32_t character) const;
@@ -59,4 +62,7 @@ private:
     FreeTypeLibrary Library;
     FontconfigConfig Config;
     std::map<std::pair<std::string, int>, FaceBoldness> Boldness;
+    // Face name, weight and italic: what Match looks at.
+    using MatchKey = std::tuple<std::u16string, LONG, bool>;
+    mutable std::map<MatchKey, std::optional<FaceChoice>> Matches;
 };
