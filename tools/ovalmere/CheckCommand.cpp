@@ -90,8 +90,9 @@ int CheckDevice(std::ostream& out, CheckMode mode)
     TextPosition skinAt { shown };
     ClockSettings meant = asRead.Settings;
     if (!text) {
-        findings.Warning(
-            { shown }, "there is no settings file " + Quoted(settingsPath) + "; the clock uses its defaults");
+        if (!IsDeviceFile(settingsPath))
+            findings.Warning(
+                { shown }, "there is no settings file " + Quoted(settingsPath) + "; the clock uses its defaults");
     } else if (text->Text().empty()) {
         findings.Warning({ shown }, "the settings file is empty; the clock uses its defaults");
     } else {

@@ -80,12 +80,17 @@ std::string ShownPath(std::u16string_view devicePath)
     return Device::HostPath(devicePath).lexically_relative(Device::Root()).generic_string();
 }
 
+bool IsDeviceFile(std::u16string_view devicePath)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(Device::HostPath(devicePath), error);
+}
+
 std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckMode mode, FindingList& findings)
 {
     std::filesystem::path host = Device::HostPath(devicePath);
     std::string shown = ShownPath(devicePath);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(host, error))
+    if (!IsDeviceFile(devicePath))
         return std::nullopt;
     std::optional<std::string> bytes = ReadBytes(host);
     if (!bytes) {

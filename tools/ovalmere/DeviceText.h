@@ -13,8 +13,11 @@ enum class CheckMode { Report, Fix };
 // The path of a device file as findings show it: relative to the device root, with "/".
 std::string ShownPath(std::u16string_view devicePath);
 
-// The file's text, or nothing when it is not there (which the caller reports). A file
-// that can't be read is an error. With CheckMode::Fix, a file whose line ends or encoding
+// Whether the device path names a file (not a folder).
+bool IsDeviceFile(std::u16string_view devicePath);
+
+// The file's text, or nothing when it is not there (which the caller reports) or can't
+// be read (an error it reports itself). With CheckMode::Fix, a file whose line ends or encoding
 // need mending is first rewritten with CR LF in UTF-8 without a mark, the old one kept
 // beside it with ".bak" added, and a note says so.
 std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckMode mode, FindingList& findings);

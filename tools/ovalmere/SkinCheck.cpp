@@ -118,6 +118,8 @@ void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, Ch
     WideString path = settings.SkinPath + TEXT("\\skin.txt");
     std::optional<WrittenText> text = ReadDeviceText(path, mode, findings);
     if (!text) {
+        if (IsDeviceFile(path))
+            return;
         findings.Error(skinAt,
             "the skin has no skin.txt (" + ShownPath(path)
                 + "); the clock keeps the digit offsets it had (0 when it starts), so the hours and minutes "
