@@ -377,14 +377,16 @@ void SerializeSection(const RegistryNode& node, const std::string& path, const s
         out += (value.Text.empty() ? FormatValue(value) : value.Text) + lineEnd;
 }
 
-// The path grows and shrinks in place, so that a deep tree costs no more than its text.
+// The path grows and shrinks in place, so that a deep tree costs no more than its text. A
+// key with neither values nor a line of its own is there through the keys below it.
 void SerializeBelow(const RegistryNode& node, std::string& path, const std::string& lineEnd, std::string& out)
 {
     for (const auto& child : node.Children) {
         std::size_t length = path.size();
         path += '\\';
         path += WideToUtf8(child->Name);
-        SerializeSection(*child, path, lineEnd, out);
+        if (!child->Values.empty() || child->Children.empty())
+            SerializeSection(*child, path, lineEnd, out);
         SerializeBelow(*child, path, lineEnd, out);
         path.resize(length);
     }
