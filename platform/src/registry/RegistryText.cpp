@@ -236,7 +236,7 @@ public:
         Result.Problem = std::move(decoded.Problem);
         std::size_t newline = Text.find('\n');
         if (newline != std::string::npos && (newline == 0 || Text[newline - 1] != '\r'))
-            Result.Tree.LineEnd = "\n";
+            Result.Tree.LineEnd.assign(1, '\n');
     }
 
     ParsedRegistry Run()

@@ -21,10 +21,7 @@ protected:
         return bytes.str();
     }
 
-    void WriteFile(std::string_view bytes)
-    {
-        std::ofstream(Root / "registry.reg", std::ios::binary) << bytes;
-    }
+    void WriteFile(std::string_view bytes) { std::ofstream(Root / "registry.reg", std::ios::binary) << bytes; }
 
     // Sets a text value of an existing key of HKEY_LOCAL_MACHINE; the registry's answer.
     LONG SetText(const WCHAR* key, const WCHAR* name, std::u16string_view text)
@@ -147,11 +144,15 @@ TEST_F(RegistryFile, AFileWithALineThatCantBeParsedIsNeverWrittenOver)
         std::string Problem;
     } cases[] = {
         { "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"Name\"=\"open\r\n", ":2: a value whose data can't be read" },
-        { "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\r\ngarbage\r\n", ":4: neither a key, a value nor a comment" },
-        { "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"Name\"=\"Gr\xFC\xDF" "e\"\r\n", ":2: bytes that are not UTF-8 text" },
+        { "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\r\ngarbage\r\n",
+            ":4: neither a key, a value nor a comment" },
+        { "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"Name\"=\"Gr\xFC\xDF"
+          "e\"\r\n",
+            ":2: bytes that are not UTF-8 text" },
         { "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n[HKEY_CURRENT_CONFIG\\X]\r\n", ":2: a key must be below" },
         { "\"Name\"=\"x\"\r\n[HKEY_LOCAL_MACHINE\\Software\\A]\r\n", ":1: a value before the first key" },
-        { Utf16LE("[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\r\n") + std::string("\x00\xD8", 2), ":3: half a UTF-16 surrogate pair" },
+        { Utf16LE("[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\r\n") + std::string("\x00\xD8", 2),
+            ":3: half a UTF-16 surrogate pair" },
     };
     for (const Case& c : cases) {
         WriteFile(c.Bytes);
@@ -202,8 +203,8 @@ TEST_F(RegistryFile, AChangeThatWouldOutgrowTheFileIsRefused)
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\A", 0, KEY_WRITE, &key), ERROR_SUCCESS);
     std::vector<BYTE> huge(6u << 20, 0xAB); // three characters a byte: 18 MiB of text
-    EXPECT_EQ(RegSetValueExW(key, u"Huge", 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())),
-        ERROR_OUTOFMEMORY);
+    EXPECT_EQ(
+        RegSetValueExW(key, u"Huge", 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())), ERROR_OUTOFMEMORY);
     RegCloseKey(key);
     EXPECT_NE(Device::RegistryProblem().find("larger than 16 MiB"), std::string::npos) << Device::RegistryProblem();
     EXPECT_EQ(FileBytes(), before);

@@ -32,7 +32,11 @@ bool Register(const std::u16string& name, bool asOneChange)
 
 std::u16string ItemName(int process, int item)
 {
-    return Utf8ToWide("p" + std::to_string(process) + "-" + std::to_string(item));
+    std::string name = "p";
+    name += std::to_string(process);
+    name += '-';
+    name += std::to_string(item);
+    return Utf8ToWide(name);
 }
 
 class RegistryProcesses : public DeviceRootFixture { };
