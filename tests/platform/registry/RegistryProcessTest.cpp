@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/wide.h"
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -131,5 +132,41 @@ TEST_F(RegistryProcesses, AWriterWaitsForTheTransactionThatHoldsTheLock)
         EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS)
             << WideToUtf8(name);
         RegCloseKey(key);
+    }
+}
+
+// A writer killed at any moment leaves the registry as it was before one of its changes or
+// after it, and the next writer finds a whole file and leaves nothing of the killed one.
+TEST_F(RegistryProcesses, AWriterKilledAtAnyMomentLeavesAWholeRegistry)
+{
+    SetRegistryText(u"Software\\Fixed", u"Name", u"always");
+    for (int round = 0; round < 20; ++round) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(started[0]);
+            for (int item = 0;; ++item) {
+                Register(ItemName(round, item), item % 2 == 1);
+                if (item == 0 && write(started[1], "x", 1) != 1)
+                    _exit(1);
+            }
+        }
+        close(started[1]);
+        char c = 0;
+        ASSERT_EQ(read(started[0], &c, 1), 1);
+        close(started[0]);
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+        ASSERT_TRUE(Register(u"After", false)) << Device::RegistryProblem();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Fixed", 0, KEY_READ, &key), ERROR_SUCCESS);
+        RegCloseKey(key);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Root))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string> { "registry.reg" }) << "round " << round;
     }
 }
