@@ -2,8 +2,8 @@
 // each listed, opened and its "DLL" value read, after the file changed (so it is parsed
 // once) and while it is unchanged (so it is not parsed at all). Peers measured in the same
 // run on the same file: reading its bytes, and splitting its text into lines, names and
-// values as a plain line reader does. The counters are the ratios to them; a linear parse
-// keeps them the same from 1000 to 10000 items.
+// values as a plain line reader does. The parse alone is measured too. The counters are the ratios to them; a linear
+// parse keeps them the same from 1000 to 10000 items.
 #include "platform/device.h"
 #include "platform/registry.h"
 
@@ -141,6 +141,23 @@ void StartAfterAChange(benchmark::State& state)
     Report(state, device, total / static_cast<double>(state.iterations()));
 }
 
+// One call after a change: the parse alone, against the line reader that does the least a
+// parse can.
+void ParseAfterAChange(benchmark::State& state)
+{
+    DeviceWithItems device(static_cast<int>(state.range(0)));
+    double total = 0;
+    for (auto _ : state) {
+        device.Touch();
+        auto start = Clock::now();
+        HKEY items = nullptr;
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items", 0, KEY_READ, &items);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        RegCloseKey(items);
+    }
+    Report(state, device, total / static_cast<double>(state.iterations()));
+}
+
 void StartUnchanged(benchmark::State& state)
 {
     DeviceWithItems device(static_cast<int>(state.range(0)));
@@ -157,6 +174,7 @@ void StartUnchanged(benchmark::State& state)
 } // namespace
 
 BENCHMARK(StartAfterAChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseAfterAChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUnchanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
