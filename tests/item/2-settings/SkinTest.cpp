@@ -116,6 +116,31 @@ TEST_F(SkinTest, KeepsOffsetsThatTheNextSkinDoesNotGive)
     ExpectOffsets(2, 0, 10);
 }
 
+TEST_F(SkinTest, LoadsTheTwelveHourMarksAndTheirOffsetsWhenTheSkinHasThem)
+{
+    Settings.SkinPath = u"\\Skins\\Marked";
+    WriteSkin(u"\\Skins\\Marked", "[Main]\r\nOffsetXAmPm=70\r\nOffsetYAmPm=-2\r\n");
+    WriteImage(u"\\Skins\\Marked\\am.png", 21);
+    WriteImage(u"\\Skins\\Marked\\pm.png", 22);
+    LoadSkin(Images);
+    ExpectFullSkin();
+    ASSERT_NE(Images.AmImage, nullptr);
+    ASSERT_NE(Images.PmImage, nullptr);
+    EXPECT_EQ(Width(Images.AmImage), 21u);
+    EXPECT_EQ(Width(Images.PmImage), 22u);
+    EXPECT_EQ(Settings.OffsetXAmPm, 70);
+    EXPECT_EQ(Settings.OffsetYAmPm, -2);
+
+    // A skin without them has no marks, and the offsets stay as the digits' do.
+    Settings.SkinPath = u"\\Skins\\Plain";
+    WriteSkin(u"\\Skins\\Plain", "[Main]\r\nOffsetX1=1\r\n");
+    LoadSkin(Images);
+    EXPECT_EQ(Images.AmImage, nullptr);
+    EXPECT_EQ(Images.PmImage, nullptr);
+    EXPECT_EQ(Settings.OffsetXAmPm, 70);
+    EXPECT_EQ(Settings.OffsetYAmPm, -2);
+}
+
 TEST_F(SkinTest, ASecondLoadReleasesEachImageOfTheFirstOnce)
 {
     WriteSkin(u"\\Skins\\A", nullptr);

@@ -1,4 +1,5 @@
 #include "FontLibrary.h"
+#include "FaceBoldness.h"
 #include "platform/wide.h"
 
 #include FT_LCD_FILTER_H
@@ -107,4 +108,18 @@ std::optional<FaceChoice> FontLibrary::MatchCharacter(const LOGFONTW& descriptio
         || !FcCharSetHasChar(has, character))
         return std::nullopt;
     return Describe(match.get());
+}
+
+const FaceBoldness& FontLibrary::BoldnessOf(const FaceChoice& bold, FT_Face face)
+{
+    std::pair key { bold.File, bold.Index };
+    if (auto known = Boldness.find(key); known != Boldness.end())
+        return known->second;
+    LOGFONTW regular {};
+    regular.lfWeight = FW_NORMAL;
+    regular.lfItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
+    std::u16string family = Utf8ToWide(face->family_name ? face->family_name : "");
+    wcsncpy(regular.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+    FaceBoldness boldness = CompareBoldness(FreeType(), bold, Match(regular));
+    return Boldness.emplace(std::move(key), std::move(boldness)).first->second;
 }

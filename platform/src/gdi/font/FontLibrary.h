@@ -7,14 +7,25 @@
 #include "FreeType.h"
 #include "platform/gdi.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A font file that fontconfig chose.
 struct FaceChoice {
     std::string File;
     int Index = 0;
+};
+
+// Some bold faces carry their bold only in part: in a few of their bitmap strikes, with
+// outlines copied from the regular face. What they really draw bold is found out once per
+// face, by drawing the same letters in both faces.
+struct FaceBoldness {
+    bool Outlines = true; // the outlines are bolder than the regular face's
+    std::vector<int> Strikes; // the pixel sizes of the bitmap strikes that are bolder
 };
 
 class PLATFORM_TESTED FontLibrary {
@@ -31,6 +42,10 @@ public:
     // The face nearest to the description that has a glyph for the character.
     std::optional<FaceChoice> MatchCharacter(const LOGFONTW& description, char32_t character) const;
 
+    // What a face that calls itself bold really draws bold (face is that face, open),
+    // found out on the first question about it and kept.
+    const FaceBoldness& BoldnessOf(const FaceChoice& bold, FT_Face face);
+
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
@@ -43,4 +58,5 @@ private:
 
     FreeTypeLibrary Library;
     FontconfigConfig Config;
+    std::map<std::pair<std::string, int>, FaceBoldness> Boldness;
 };

@@ -1,5 +1,6 @@
 #include "PngFile.h"
 
+#include <fstream>
 #include <png.h>
 
 namespace {
@@ -40,21 +41,15 @@ std::variant<PngPicture, std::string> ReadPng(const std::filesystem::path& path)
     return picture;
 }
 
-std::optional<std::string> WritePng(
-    const std::filesystem::path& path, const std::uint32_t* pixels, int width, int height)
+std::optional<std::string> WritePng(const std::filesystem::path& path, const PngPicture& picture, PngColor color)
 {
-    std::vector<png_byte> rgb;
-    rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgb.push_back(static_cast<png_byte>(pixels[i] >> 16));
-        rgb.push_back(static_cast<png_byte>(pixels[i] >> 8));
-        rgb.push_back(static_cast<png_byte>(pixels[i]));
-    }
-    PngImage png;
-    png.Image.width = static_cast<png_uint_32>(width);
-    png.Image.height = static_cast<png_uint_32>(height);
-    png.Image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png.Image, path.c_str(), 0, rgb.data(), 0, nullptr))
-        return "cannot write " + path.string() + " (" + png.Reason() + ")";
+    std::string bytes = EncodePng(SamplesOf(picture, color));
+    if (bytes.empty())
+        return "cannot encode a " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height)
+            + " picture for " + path.string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush())
+        return "cannot write " + path.string();
     return std::nullopt;
 }

@@ -14,3 +14,9 @@ constexpr LONG ClampToLong(std::int64_t value)
     return static_cast<LONG>(
         std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
+
+// A rectangle of 64-bit coordinates, each clamped to the 32-bit range.
+constexpr RECT ClampedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    return { ClampToLong(left), ClampToLong(top), ClampToLong(right), ClampToLong(bottom) };
+}
