@@ -9,10 +9,12 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,7 +120,19 @@ template <typename Work> double SecondsPerRun(int runs, Work work)
     return std::chrono::duration<double>(Clock::now() - start).count() / runs;
 }
 
-void Report(benchmark::State& state, const DeviceWithItems& device, double seconds)
+struct Measured {
+    double Seconds = 0;
+    double LineReaders = 0; // the measure in times the line reader's time
+};
+
+// By measure and item count ("Parse/10000"), for the lines with the goals.
+std::map<std::string, Measured>& Results()
+{
+    static std::map<std::string, Measured> results;
+    return results;
+}
+
+void Report(benchmark::State& state, const DeviceWithItems& device, double seconds, const char* measure)
 {
     int runs = static_cast<int>(std::max<benchmark::IterationCount>(state.iterations(), 3));
     double reading = SecondsPerRun(runs, [&] { benchmark::DoNotOptimize(ReadBytes(device.File)); });
@@ -126,6 +140,7 @@ void Report(benchmark::State& state, const DeviceWithItems& device, double secon
     state.counters["seconds"] = seconds;
     state.counters["x_read_bytes"] = seconds / reading;
     state.counters["x_line_reader"] = seconds / lineReading;
+    Results()[std::string(measure) + "/" + std::to_string(state.range(0))] = { seconds, seconds / lineReading };
 }
 
 void StartAfterAChange(benchmark::State& state)
@@ -138,7 +153,7 @@ void StartAfterAChange(benchmark::State& state)
         benchmark::DoNotOptimize(ListItems());
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    Report(state, device, total / static_cast<double>(state.iterations()));
+    Report(state, device, total / static_cast<double>(state.iterations()), "Start");
 }
 
 // One call after a change: the parse alone, against the line reader that does the least a
@@ -155,7 +170,7 @@ void ParseAfterAChange(benchmark::State& state)
         total += std::chrono::duration<double>(Clock::now() - start).count();
         RegCloseKey(items);
     }
-    Report(state, device, total / static_cast<double>(state.iterations()));
+    Report(state, device, total / static_cast<double>(state.iterations()), "Parse");
 }
 
 void StartUnchanged(benchmark::State& state)
@@ -168,7 +183,7 @@ void StartUnchanged(benchmark::State& state)
         benchmark::DoNotOptimize(ListItems());
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    Report(state, device, total / static_cast<double>(state.iterations()));
+    Report(state, device, total / static_cast<double>(state.iterations()), "Unchanged");
 }
 
 } // namespace
@@ -177,4 +192,18 @@ BENCHMARK(StartAfterAChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 BENCHMARK(ParseAfterAChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUnchanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::map<std::string, Measured>& results = Results();
+    if (results.count("Start/10000"))
+        std::printf(
+            "registry: 10000 items start after a change in %.3f s (goal < 1 s)\n", results["Start/10000"].Seconds);
+    if (results.count("Parse/1000") && results.count("Parse/10000"))
+        std::printf("registry: parse %.1fx / %.1fx a plain line reader at 1000 / 10000 items (goal: linear, the "
+                    "same ratio at both)\n",
+            results["Parse/1000"].LineReaders, results["Parse/10000"].LineReaders);
+    benchmark::Shutdown();
+    return 0;
+}
