@@ -211,3 +211,21 @@ TEST_F(SkinTest, WithoutTheImagingServiceEverySlotStaysEmpty)
 }
 
 } // namespace
+
+TEST_F(SkinTest, ASkinFileWithAByteOrderMarkIsRead)
+{
+    Settings.SkinPath = u"\\Skins\\Marked";
+    const std::string utf16 = std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0O\0f\0f\0s\0e\0t\0Y\0=\0-\0\x37\0", 38);
+    WriteSkin(u"\\Skins\\Marked", nullptr);
+    WriteDeviceFile(u"\\Skins\\Marked\\skin.txt", utf16);
+    LoadSkin(Images);
+    ExpectOffsets(0, 0, -7);
+    WriteDeviceFile(u"\\Skins\\Marked\\skin.txt", "\xEF\xBB\xBF[Main]\r\nOffsetX1=3\r\n");
+    LoadSkin(Images);
+    ExpectOffsets(3, 0, -7);
+    // A file too large for any skin is not read at all.
+    WriteDeviceFile(u"\\Skins\\Marked\\skin.txt", "[Main]\r\nOffsetX1=9\r\n");
+    std::filesystem::resize_file(Root / "Skins" / "Marked" / "skin.txt", 3u << 30);
+    LoadSkin(Images);
+    ExpectOffsets(3, 0, -7);
+}

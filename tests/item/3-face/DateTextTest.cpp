@@ -164,8 +164,9 @@ TEST_F(LocaleNames, AFailingLocaleGivesQuestionMarksForEveryName)
     EXPECT_EQ(Compose(u"dd mm, ww"), u"5 ??, ??");
 }
 
-TEST_F(LocaleNames, ALocaleThatCantBeHadFailsLikewise)
+TEST_F(LocaleNames, ALocaleThatIsNotInstalledGivesTheCLocalesNames)
 {
     UseLocale("xx_NOWHERE.UTF-8");
-    EXPECT_EQ(MonthNames[0], u"??");
+    EXPECT_EQ(MonthNames[0], u"January");
+    EXPECT_EQ(WeekdayNames[0], u"Sunday");
 }
