@@ -353,6 +353,17 @@ TEST_F(CheckCommand, WithoutRegistryValueOrSettingsFile)
     EXPECT_EQ(run.ExitCode, 0);
 }
 
+TEST_F(CheckCommand, AFileTooLargeForTheClock)
+{
+    WriteSettings("[Main]\r\n" + std::string((32u << 20) - 7, ';'));
+    CommandRun run = Check();
+    EXPECT_EQ(run.Out,
+        Expand("@:1:1: error: the file holds 33554433 bytes, more than the 33554432 that the clock reads; it reads "
+               "none of it\n",
+            Root));
+    EXPECT_EQ(run.ExitCode, 1);
+}
+
 TEST_F(CheckCommand, ARegisteredLibraryThatIsNotThere)
 {
     WriteSettings("[Main]\r\n");

@@ -1,5 +1,7 @@
 #include "DeviceText.h"
 
+#include "2-settings/IniFile.h"
+
 #include "platform/device.h"
 
 #include <algorithm>
@@ -92,6 +94,14 @@ std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckM
     std::string shown = ShownPath(devicePath);
     if (!IsDeviceFile(devicePath))
         return std::nullopt;
+    std::error_code error;
+    auto size = std::filesystem::file_size(host, error);
+    if (!error && size > IniFile::MaxFileSize) {
+        findings.Error({ shown },
+            "the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(IniFile::MaxFileSize)
+                + " that the clock reads; it reads none of it");
+        return std::nullopt;
+    }
     std::optional<std::string> bytes = ReadBytes(host);
     if (!bytes) {
         findings.Error({ shown }, std::string("the file can't be read: ") + std::strerror(errno));
