@@ -107,6 +107,11 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
         { "\xEF\xBB\xBF; settings\r\n[Main]\r\nTemplate=x\r\n",
             "@:1:1: note: the file starts with a UTF-8 byte-order mark, which the clock skips (run `ovalmere check "
             "--fix` to remove it)\n" },
+        { "\xEF\xBB\xBF[Main]\nTemplate=x\n",
+            "@:1:1: note: the file starts with a UTF-8 byte-order mark (run `ovalmere check --fix` to remove it)\n"
+            "@:1:1: error: the line ends with LF alone (and so do 1 more); the clock drops the text before it (write "
+            "CR "
+            "LF, or run `ovalmere check --fix`)\n" },
         { "[Main]\r\nTemplate=caf\xE9\r\n",
             "@:2:13: warning: the byte 0xE9 is not UTF-8; the clock shows each such byte as U+FFFD (save the file as "
             "UTF-8)\n" },

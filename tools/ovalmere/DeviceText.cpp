@@ -15,11 +15,38 @@ namespace {
 
 constexpr const char* FixHint = "run `ovalmere check --fix`";
 
+bool HasBrokenLineEnds(const WrittenText& text)
+{
+    return std::any_of(text.Lines().begin(), text.Lines().end(),
+        [](const WrittenLine& line) { return line.End == LineEnd::Lf || line.End == LineEnd::Cr; });
+}
+
 bool NeedsMending(const WrittenText& text)
 {
-    return text.Encoding() != TextEncoding::Utf8
-        || std::any_of(text.Lines().begin(), text.Lines().end(),
-            [](const WrittenLine& line) { return line.End == LineEnd::Lf || line.End == LineEnd::Cr; });
+    return text.Encoding() != TextEncoding::Utf8 || HasBrokenLineEnds(text);
+}
+
+// A UTF-8 mark or UTF-16: an error when the clock reads otherwise than meant because of it.
+void CheckMark(const WrittenText& text, const std::string& path, bool readAsMeant, FindingList& findings)
+{
+    bool utf16 = text.Encoding() != TextEncoding::Utf8WithMark;
+    std::string form = utf16 ? "the file is UTF-16" : "the file starts with a UTF-8 byte-order mark";
+    std::string mend = std::string(FixHint) + (utf16 ? " to make it UTF-8" : " to remove it");
+    if (HasBrokenLineEnds(text)) {
+        // The line ends alone make the clock read otherwise than meant, so what it does
+        // with the mark can't be told from what it reads.
+        findings.Note({ path }, form + " (" + mend + ")");
+    } else if (readAsMeant) {
+        findings.Note({ path }, form + ", which the clock " + (utf16 ? "reads" : "skips") + " (" + mend + ")");
+    } else if (utf16) {
+        findings.Error({ path },
+            form + "; the clock reads it as UTF-8 and stops at its first zero byte, so it reads none of its settings "
+                + "(save it as UTF-8, or " + FixHint + ")");
+    } else {
+        findings.Error({ path },
+            form + "; the clock reads the mark as text of the first line, so a section there is no section and the "
+                + "keys below it are lost (save it without the mark, or " + FixHint + ")");
+    }
 }
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& path)
@@ -124,33 +151,8 @@ std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckM
 
 void CheckTextForm(const WrittenText& text, const std::string& path, bool readAsMeant, FindingList& findings)
 {
-    switch (text.Encoding()) {
-    case TextEncoding::Utf8:
-        break;
-    case TextEncoding::Utf8WithMark:
-        if (readAsMeant)
-            findings.Note({ path },
-                std::string("the file starts with a UTF-8 byte-order mark, which the clock skips (") + FixHint
-                    + " to remove it)");
-        else
-            findings.Error({ path },
-                std::string("the file starts with a UTF-8 byte-order mark; the clock reads the mark as text of the "
-                            "first line, so a section there is no section and the keys below it are lost (save it "
-                            "without the mark, or ")
-                    + FixHint + ")");
-        break;
-    case TextEncoding::Utf16LittleEndian:
-    case TextEncoding::Utf16BigEndian:
-        if (readAsMeant)
-            findings.Note(
-                { path }, std::string("the file is UTF-16, which the clock reads (") + FixHint + " to make it UTF-8)");
-        else
-            findings.Error({ path },
-                std::string("the file is UTF-16; the clock reads it as UTF-8 and stops at its first zero byte, so it "
-                            "reads none of its settings (save it as UTF-8, or ")
-                    + FixHint + ")");
-        break;
-    }
+    if (text.Encoding() != TextEncoding::Utf8)
+        CheckMark(text, path, readAsMeant, findings);
     CheckLineEnds(text, path, LineEnd::Lf, "the clock drops the text before it", findings);
     CheckLineEnds(text, path, LineEnd::Cr,
         "the clock reads the next line with a CR in front, so it is no section and no key it knows", findings);
