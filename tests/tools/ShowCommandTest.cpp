@@ -20,17 +20,18 @@ TEST_F(ShowCommand, PrintsEveryValueThatACrLfSettingsFileSets)
     EXPECT_EQ(run.Out, ReadFile(GOLDEN_DIR "/crlf-show.txt"));
 }
 
-TEST_F(ShowCommand, TheSkinFileSetsTheDigitOffsets)
+TEST_F(ShowCommand, TheSkinFileSetsTheDigitAndMarkOffsets)
 {
     SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", u"\\Program Files\\Ovalmere\\Ovalmere.so");
     WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.txt", "[Main]\r\nSkin=Blue\r\n");
-    WriteDeviceFile(
-        u"\\Program Files\\Ovalmere\\Skins\\Blue\\skin.txt", "[Main]\r\nOffsetX1=4\r\nOffsetX2=-3\r\nOffsetY=12\r\n");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Skins\\Blue\\skin.txt",
+        "[Main]\r\nOffsetX1=4\r\nOffsetX2=-3\r\nOffsetY=12\r\nOffsetXAmPm=170\r\nOffsetYAmPm=7\r\n");
     CommandRun run = RunOvalmere("show " + RootOption(), Root);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_NE(run.Out.find("SkinPath=\\\\Program Files\\\\Ovalmere\\\\Skins\\\\Blue\nColor="), std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("OffsetX1=4\nOffsetX2=-3\nOffsetY=12\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("OffsetY=12\nOffsetXAmPm=170\nOffsetYAmPm=7\n"), std::string::npos) << run.Out;
 }
 
 TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)

@@ -248,7 +248,9 @@ public:
             std::string_view line = text.substr(at, end - at);
             at = end + 1;
             ++LineNumber;
-            if (line.ends_with('\r'))
+            // Stray carriage returns before a line end are part of no line: a line kept as
+            // text (a comment) must write back as it reads.
+            while (line.ends_with('\r'))
                 line.remove_suffix(1);
             TakeLine(line);
         }
