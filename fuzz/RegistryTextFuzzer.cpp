@@ -1,5 +1,5 @@
-// Any text as "registry.reg": a parse, a write and a parse again give the same tree, so
-// the second write equals the first.
+// Any bytes as "registry.reg": a file that parses without a problem writes back to bytes
+// that parse to the same tree, so writing that tree again gives the same bytes.
 #include "registry/RegistryTree.h"
 
 #include <cstdint>
@@ -7,13 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    ParsedRegistry parsed = ParseRegistry(text);
-    // A file with a line that can't be parsed is never written over.
-    if (parsed.Problem)
+    ParsedRegistry first = ParseRegistry(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (first.Problem)
         return 0;
-    std::string written = EncodeRegistry(parsed.Tree);
-    if (EncodeRegistry(ParseRegistry(written).Tree) != written)
+    std::string written = EncodeRegistry(first.Tree);
+    ParsedRegistry second = ParseRegistry(written);
+    if (second.Problem || EncodeRegistry(second.Tree) != written)
         __builtin_trap();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/device.h"
 #include "platform/wide.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <deque>
@@ -88,7 +89,6 @@ class PathWalk {
 public:
     DeviceLocation Resolve(std::vector<std::string> deviceNames)
     {
-        DeviceLocation location;
         std::deque<std::string> pending(deviceNames.begin(), deviceNames.end());
         RootFolder = OpenRoot();
         if (!RootFolder)
@@ -107,8 +107,10 @@ public:
             struct stat status { };
             std::optional<std::string> entry = MatchEntry(Current(), name, status);
             if (!entry) {
+                bool last
+                    = std::all_of(pending.begin(), pending.end(), [](const auto& n) { return n.empty() || n == "."; });
                 pending.push_front(name);
-                return Missing(pending.size() == 1 ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND, pending);
+                return Missing(last ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND, pending);
             }
             if (S_ISLNK(status.st_mode)) {
                 std::optional<std::string> target = ReadLink(Current(), *entry);

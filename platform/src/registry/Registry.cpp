@@ -21,30 +21,28 @@ HandleTable<OpenKey>& OpenKeys()
     return table;
 }
 
-std::optional<OpenKey> Resolve(HKEY key)
+// The key a handle names: a predefined root or an open key; null for anything else.
+const OpenKey* Resolve(HKEY key)
 {
+    static const OpenKey roots[] = { { u"HKEY_CLASSES_ROOT", {} }, { u"HKEY_CURRENT_USER", {} },
+        { u"HKEY_LOCAL_MACHINE", {} }, { u"HKEY_USERS", {} } };
     auto value = reinterpret_cast<std::uintptr_t>(key);
-    if (key == HKEY_CLASSES_ROOT)
-        return OpenKey { u"HKEY_CLASSES_ROOT", {} };
-    if (key == HKEY_CURRENT_USER)
-        return OpenKey { u"HKEY_CURRENT_USER", {} };
-    if (key == HKEY_LOCAL_MACHINE)
-        return OpenKey { u"HKEY_LOCAL_MACHINE", {} };
-    if (key == HKEY_USERS)
-        return OpenKey { u"HKEY_USERS", {} };
-    if (OpenKey* open = OpenKeys().Find(value))
-        return *open;
-    return std::nullopt;
+    if (value >= 0x80000000 && value <= 0x80000003)
+        return &roots[value - 0x80000000];
+    return OpenKeys().Find(value);
 }
 
 std::optional<OpenKey> Below(HKEY root, LPCWSTR subKey)
 {
-    auto key = Resolve(root);
-    if (key && subKey) {
+    const OpenKey* key = Resolve(root);
+    if (!key)
+        return std::nullopt;
+    OpenKey below = *key;
+    if (subKey) {
         for (auto& name : SplitKeyPath(subKey))
-            key->Path.push_back(std::move(name));
+            below.Path.push_back(std::move(name));
     }
-    return key;
+    return below;
 }
 
 RegistryNode* FindKey(const OpenKey& key)
@@ -106,7 +104,7 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
 {
-    auto open = Resolve(key);
+    const OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     if (data && !size)
@@ -133,7 +131,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
 
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    auto open = Resolve(key);
+    const OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     RegistryData value;
@@ -164,7 +162,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR, LPDWORD, void*)
 {
-    auto open = Resolve(key);
+    const OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     if (!name || !nameLength)

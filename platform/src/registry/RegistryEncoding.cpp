@@ -58,13 +58,16 @@ DecodedRegistry DecodeRegistry(std::string_view bytes)
     }
     std::size_t line = 1;
     for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            line += bytes[at++] == '\n';
+            continue;
+        }
         char32_t codePoint = 0;
         std::size_t length = DecodeUtf8(bytes, at, codePoint);
         if (codePoint == 0xFFFD && length == 1) {
             decoded.Problem = RegistryProblem { line, "bytes that are not UTF-8 text" };
             break;
         }
-        line += bytes[at] == '\n';
         at += length;
     }
     decoded.Text = bytes;

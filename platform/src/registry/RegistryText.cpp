@@ -236,7 +236,7 @@ public:
         Result.Problem = std::move(decoded.Problem);
         std::size_t newline = Text.find('\n');
         if (newline != std::string::npos && (newline == 0 || Text[newline - 1] != '\r'))
-            Result.Tree.LineEnd = "\n";
+            Result.Tree.LineEnd.assign(1, '\n');
     }
 
     ParsedRegistry Run()
@@ -248,7 +248,9 @@ public:
             std::string_view line = text.substr(at, end - at);
             at = end + 1;
             ++LineNumber;
-            if (line.ends_with('\r'))
+            // Stray carriage returns before a line end are part of no line: a line kept as
+            // text (a comment) must write back as it reads.
+            while (line.ends_with('\r'))
                 line.remove_suffix(1);
             TakeLine(line);
         }
@@ -377,14 +379,16 @@ void SerializeSection(const RegistryNode& node, const std::string& path, const s
         out += (value.Text.empty() ? FormatValue(value) : value.Text) + lineEnd;
 }
 
-// The path grows and shrinks in place, so that a deep tree costs no more than its text.
+// The path grows and shrinks in place, so that a deep tree costs no more than its text. A
+// key with neither values nor a line of its own is there through the keys below it.
 void SerializeBelow(const RegistryNode& node, std::string& path, const std::string& lineEnd, std::string& out)
 {
     for (const auto& child : node.Children) {
         std::size_t length = path.size();
         path += '\\';
         path += WideToUtf8(child->Name);
-        SerializeSection(*child, path, lineEnd, out);
+        if (!child->Values.empty() || child->Children.empty())
+            SerializeSection(*child, path, lineEnd, out);
         SerializeBelow(*child, path, lineEnd, out);
         path.resize(length);
     }

@@ -60,25 +60,38 @@ bool IsValidValueName(std::u16string_view name)
     return name.size() <= MaxValueNameLength && !HasControlCharacter(name);
 }
 
+std::size_t RegistryNode::FoldedHash::operator()(std::u16string_view name) const
+{
+    std::size_t hash = 14695981039346656037u;
+    for (char16_t c : name)
+        hash = (hash ^ FoldCase(c)) * 1099511628211u;
+    return hash;
+}
+
+bool RegistryNode::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const
+{
+    return SameName(a, b);
+}
+
 RegistryNode* RegistryNode::FindChild(std::u16string_view name) const
 {
-    auto found = ChildIndex.find(Folded(name));
+    auto found = ChildIndex.find(name);
     return found == ChildIndex.end() ? nullptr : found->second;
 }
 
 RegistryNode& RegistryNode::FindOrAddChild(std::u16string_view name)
 {
-    auto [slot, added] = ChildIndex.try_emplace(Folded(name), nullptr);
-    if (added) {
-        Children.push_back(std::make_unique<RegistryNode>(std::u16string(name)));
-        slot->second = Children.back().get();
-    }
-    return *slot->second;
+    if (RegistryNode* child = FindChild(name))
+        return *child;
+    Children.push_back(std::make_unique<RegistryNode>(std::u16string(name)));
+    RegistryNode* child = Children.back().get();
+    ChildIndex.emplace(child->Name, child);
+    return *child;
 }
 
 bool RegistryNode::RemoveChild(std::u16string_view name)
 {
-    auto found = ChildIndex.find(Folded(name));
+    auto found = ChildIndex.find(name);
     if (found == ChildIndex.end())
         return false;
     RegistryNode* child = found->second;

@@ -53,7 +53,16 @@ public:
     std::vector<std::unique_ptr<RegistryNode>> Children;
 
 private:
-    std::unordered_map<std::u16string, RegistryNode*> ChildIndex; // by folded name
+    // Names compared without regard to case, so that a lookup copies nothing.
+    struct FoldedHash {
+        std::size_t operator()(std::u16string_view name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+
+    // Keyed by each child's own Name, which lives as long as the child.
+    std::unordered_map<std::u16string_view, RegistryNode*, FoldedHash, FoldedEqual> ChildIndex;
     std::unordered_map<std::u16string, std::size_t> ValueIndex; // into Values, by folded name
 };
 
