@@ -1,4 +1,5 @@
 #include "DeviceText.h"
+#include "Result.h"
 
 #include "2-settings/IniFile.h"
 
@@ -62,8 +63,8 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path)
 }
 
 // Keeps the old file as "<name>.bak" and puts the mended text in its place through a
-// temporary file, so that neither is ever half written. The reason when it fails.
-std::optional<std::string> Mend(const std::filesystem::path& path, const std::string& mended)
+// temporary file, so that neither is ever half written. Fails with the reason.
+Result<void> Mend(const std::filesystem::path& path, const std::string& mended)
 {
     std::filesystem::path backup = path;
     backup += ".bak";
@@ -71,20 +72,20 @@ std::optional<std::string> Mend(const std::filesystem::path& path, const std::st
     temporary += ".mending";
     std::error_code error;
     if (std::filesystem::exists(backup, error))
-        return backup.filename().string() + " is there already; move it away first";
+        return Failure { backup.filename().string() + " is there already; move it away first" };
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << mended;
         if (!out.flush())
-            return "can't write " + temporary.string() + ": " + std::strerror(errno);
+            return Failure { "can't write " + temporary.string() + ": " + std::strerror(errno) };
     }
     if (std::filesystem::copy_file(path, backup, error))
         std::filesystem::rename(temporary, path, error);
     if (!error)
-        return std::nullopt;
+        return {};
     std::string reason = error.message();
     std::filesystem::remove(temporary, error);
-    return "can't replace " + path.filename().string() + ": " + reason;
+    return Failure { "can't replace " + path.filename().string() + ": " + reason };
 }
 
 void CheckLineEnds(
@@ -137,8 +138,8 @@ std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckM
     WrittenText text = WrittenText::FromBytes(*bytes);
     if (mode == CheckMode::Fix && NeedsMending(text)) {
         std::string mended = text.Mended();
-        if (auto failure = Mend(host, mended)) {
-            findings.Error({ shown }, "--fix left the file as it was: " + *failure);
+        if (auto written = Mend(host, mended); !written) {
+            findings.Error({ shown }, "--fix left the file as it was: " + written.Error());
         } else {
             findings.Note({ shown },
                 "rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is "
