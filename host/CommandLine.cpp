@@ -20,6 +20,7 @@ const char* const TodayUsage
       "                    snapshot: the clock's time; run: where the clock starts (default now)\n"
       "  --wallpaper PNG   the background, scaled to the screen (default a gradient)\n"
       "  --zoom N          run: window pixels per screen pixel (default what fits the display)\n"
+      "  --no-reload       run: don't show the items again when their files or the registry change\n"
       "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
       "  --press X,Y       snapshot: hold the stylus there while rendering\n"
       "  --name NAME       install: the item's name (default the library's file name)\n"
@@ -88,6 +89,7 @@ const std::vector<OptionSpec>& Specs()
         { "--time", Needs::Value, {} },
         { "--wallpaper", Needs::Value, {} },
         { "--zoom", Needs::Value, { TodayCommand::Run } },
+        { "--no-reload", Needs::Nothing, { TodayCommand::Run } },
         { "--tap", Needs::Value, { TodayCommand::Snapshot } },
         { "--press", Needs::Value, { TodayCommand::Snapshot } },
         { "--name", Needs::Value, { TodayCommand::Install } },
@@ -162,6 +164,8 @@ std::optional<std::string> Apply(TodayOptions& options, const GivenOption& given
         if (!zoom || *zoom < 1 || *zoom > LargestZoom)
             return bad("a number from 1 to " + std::to_string(LargestZoom));
         options.Zoom = *zoom;
+    } else if (name == "--no-reload") {
+        options.FollowFiles = false;
     } else if (name == "--tap" || name == "--press") {
         auto point = NumberPair(value, ',');
         if (!point)

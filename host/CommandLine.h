@@ -25,6 +25,7 @@ struct TodayOptions {
     std::optional<POINT> Press; // snapshot: held while rendering
     std::vector<POINT> Taps; // snapshot: pressed and released first, in order
     std::optional<int> Zoom; // run: window pixels per screen pixel; none: what fits the display
+    bool FollowFiles = true; // run: initialise items again when their files change (--no-reload)
 };
 
 // What was wrong with the command line, in one line without the program's name.

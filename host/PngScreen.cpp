@@ -1,8 +1,6 @@
 #include "PngScreen.h"
 #include "PngFile.h"
 
-#include <thread>
-
 std::optional<std::string> PngScreen::Show()
 {
     Device::ScreenSettings screen = Device::Screen();
@@ -12,5 +10,5 @@ std::optional<std::string> PngScreen::Show()
 void PngScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 {
     if (until)
-        std::this_thread::sleep_until(*until);
+        Device::AdvanceLoopClock(*until);
 }

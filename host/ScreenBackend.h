@@ -19,6 +19,10 @@ public:
     // fed to the device's stylus (device.h's PressStylus and the others) by then.
     virtual void WaitForInput(std::optional<Device::LoopClock::time_point> until) = 0;
 
+    // From now on WaitForInput also returns as soon as the descriptor is readable (-1: no
+    // descriptor), so that the screen can follow something besides input and timers.
+    virtual void WakeOnReadable(int descriptor) = 0;
+
     // True once the user asked to end.
     virtual bool QuitRequested() const = 0;
 };

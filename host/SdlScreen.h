@@ -19,19 +19,31 @@ public:
     std::optional<std::string> Show() override;
     // Waits for SDL's events until then: the left mouse button and the mouse moved while
     // it is down become the stylus, in screen pixels; closing the window, Escape or the
-    // signals SDL catches (Ctrl+C) ask to quit; an exposed window is shown again.
+    // signals SDL catches (Ctrl+C) ask to quit; an exposed window is shown again. The
+    // display's connection is read only when it has something to read.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
+    void WakeOnReadable(int descriptor) override { Other = descriptor; }
     bool QuitRequested() const override { return Quit; }
 
 private:
     SdlScreen() = default;
     void Handle(const SDL_Event& event);
     void Present();
+    // Sleeps until the display's connection or the other descriptor is readable, a signal
+    // came, or until; true unless only the other descriptor woke it or the time passed.
+    bool WaitForDisplay(std::optional<Device::LoopClock::time_point> until);
+    // SDL's own wait, for a driver without a descriptor to wait on.
+    void WaitForSdl(std::optional<Device::LoopClock::time_point> until);
 
     std::unique_ptr<SdlVideo> Video;
     SdlWindow Window;
     SdlRenderer Renderer;
     SdlTexture Texture;
+    int Display = -1;
+    int Other = -1;
+    // Set once SDL talked to the display, which may have left events read from it in its
+    // queue: they are taken before the next wait.
+    bool MayHaveRead = true;
     bool StylusDown = false;
     bool Quit = false;
     bool Exposed = false;

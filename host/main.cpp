@@ -67,7 +67,7 @@ int Run(const TodayOptions& options)
     auto screen = StartScreen(std::move(background), exitCode);
     if (!screen)
         return exitCode;
-    RunScreen(*screen, *window);
+    RunScreen(*screen, *window, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
     return 0;
 }
 
