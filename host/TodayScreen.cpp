@@ -184,6 +184,7 @@ void TodayScreen::LayOut()
             MoveWindow(window, 0, top, width, height, TRUE);
         top += height;
     }
+    ItemsBottom = top;
 }
 
 LRESULT TodayScreen::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -214,7 +215,14 @@ void TodayScreen::OnPaint()
 {
     PAINTSTRUCT paint {};
     HDC context = BeginPaint(ScreenWindow, &paint);
-    ScreenBackground->Paint(context, paint.rcPaint, POINT { 0, 0 });
+    // NOTE: On the device a window's painting never covers its children; the window
+    // system here doesn't clip them, so the screen leaves the items' bands to them (they
+    // paint the background there through the watermark request). Else a screen painted
+    // after an item that was just initialised again would cover it.
+    RECT free = paint.rcPaint;
+    free.top = std::max(free.top, ItemsBottom);
+    if (free.top < free.bottom)
+        ScreenBackground->Paint(context, free, POINT { 0, 0 });
     EndPaint(ScreenWindow, &paint);
 }
 

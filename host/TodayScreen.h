@@ -80,4 +80,5 @@ private:
     std::unique_ptr<Background> ScreenBackground;
     HWND ScreenWindow = nullptr;
     std::vector<std::unique_ptr<TodayItem>> LoadedItems;
+    int ItemsBottom = 0; // where the items laid out last end
 };
