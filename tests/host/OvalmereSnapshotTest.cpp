@@ -243,8 +243,8 @@ TEST_F(OvalmereSnapshotTest, ATapStartsTheProgramOfItsHalf)
     SetSettings(u"\\Program Files\\Ovalmere\\Ovalmere.txt",
         { { "CmdLeft", "\\Programs\\left" }, { "CmdRight", "\\Programs\\right" } });
     Snapshot(Small, "2010-03-05 14:07", { "--tap", "30,20", "--tap", "200,20", "--tap", "10,5" });
-    EXPECT_TRUE(WaitFor([&] { return LogLines("left.log").size() == 2 && LogLines("right.log").size() == 1; },
-        std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        WaitFor([&] { return LogLines("left.log").size() == 2 && LogLines("right.log").size() == 1; }, Patience))
         << LogLines("left.log").size() << " left, " << LogLines("right.log").size() << " right";
 }
 

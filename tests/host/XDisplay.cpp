@@ -133,7 +133,7 @@ std::unique_ptr<XDisplay> XDisplay::Start(const std::filesystem::path& scratch)
         return nullptr;
     close(numbers.Ends[1]);
     numbers.Ends[1] = -1;
-    std::optional<std::string> number = ReadDisplayNumber(numbers.Ends[0], std::chrono::seconds(20));
+    std::optional<std::string> number = ReadDisplayNumber(numbers.Ends[0], Patience);
     if (!number)
         return nullptr;
     return std::unique_ptr<XDisplay>(new XDisplay(std::move(server), ":" + *number, scratch));
@@ -141,7 +141,7 @@ std::unique_ptr<XDisplay> XDisplay::Start(const std::filesystem::path& scratch)
 
 XDisplay::~XDisplay()
 {
-    Server->Stop(SIGTERM, std::chrono::seconds(5));
+    Server->Stop(SIGTERM, Patience);
 }
 
 ProcessResult XDisplay::Tool(const std::string& program, const std::vector<std::string>& arguments)
