@@ -21,6 +21,7 @@ public:
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
     // Nothing is waited for in real time here.
     void WakeOnReadable(int) override { }
+    bool TakeReadable() override { return false; }
     bool QuitRequested() const override { return false; }
 
 private:

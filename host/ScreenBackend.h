@@ -23,6 +23,10 @@ public:
     // descriptor), so that the screen can follow something besides input and timers.
     virtual void WakeOnReadable(int descriptor) = 0;
 
+    // True when that descriptor may have become readable since the last call (always,
+    // where the back end can't tell), so that it is read only when there is something.
+    virtual bool TakeReadable() = 0;
+
     // True once the user asked to end.
     virtual bool QuitRequested() const = 0;
 };

@@ -191,7 +191,8 @@ void RunScreen(TodayScreen& screen, ScreenBackend& backend, FollowFiles follow)
         DispatchReadyMessages();
         auto now = Device::LoopClock::now();
         if (follower) {
-            follower->Look(now);
+            if (backend.TakeReadable())
+                follower->Look(now);
             if (auto due = follower->Due(); due && now >= *due) {
                 follower->Reload(screen);
                 PassFirstTimers(screen);

@@ -149,6 +149,7 @@ bool SdlScreen::WaitForDisplay(std::optional<Device::LoopClock::time_point> unti
     int count = poll(ready, Other < 0 ? 1 : 2, MillisecondsUntil(until));
     if (count < 0)
         return errno == EINTR;
+    OtherReadable = OtherReadable || ready[1].revents != 0;
     return ready[0].revents != 0;
 }
 

@@ -6,6 +6,7 @@
 #include "SdlHandles.h"
 
 #include <memory>
+#include <utility>
 #include <variant>
 
 class SdlScreen : public ScreenBackend {
@@ -23,6 +24,7 @@ public:
     // display's connection is read only when it has something to read.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
     void WakeOnReadable(int descriptor) override { Other = descriptor; }
+    bool TakeReadable() override { return std::exchange(OtherReadable, Display < 0); }
     bool QuitRequested() const override { return Quit; }
 
 private:
@@ -41,6 +43,7 @@ private:
     SdlTexture Texture;
     int Display = -1;
     int Other = -1;
+    bool OtherReadable = true;
     // Set once SDL talked to the display, which may have left events read from it in its
     // queue: they are taken before the next wait.
     bool MayHaveRead = true;

@@ -25,6 +25,7 @@ public:
     }
     void WaitForInput(std::optional<Device::LoopClock::time_point>) override { }
     void WakeOnReadable(int) override { }
+    bool TakeReadable() override { return false; }
     bool QuitRequested() const override { return Frames.size() >= Enough; }
 
     std::vector<std::vector<std::uint32_t>> Frames;
