@@ -1,15 +1,13 @@
 #include "ScreenLoop.h"
-#include "FileWatch.h"
+#include "FileFollower.h"
 
 #include "platform/window.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <set>
 
 namespace {
 
@@ -55,91 +53,6 @@ public:
     ~InputFromBackend() { Device::SetInputWaiter({}); }
     InputFromBackend(const InputFromBackend&) = delete;
     InputFromBackend& operator=(const InputFromBackend&) = delete;
-};
-
-// Follows the files the items are made of, and tells when a burst of changes to them is
-// over, so that the items are initialised again once for it.
-class FileFollower {
-public:
-    FileFollower(std::unique_ptr<FileWatch> watch, ScreenBackend& backend)
-        : Watch(std::move(watch))
-        , Backend(backend)
-    {
-        Watch->FollowFile(RegistryFile());
-        Backend.WakeOnReadable(Watch->Descriptor());
-    }
-    ~FileFollower() { Backend.WakeOnReadable(-1); }
-    FileFollower(const FileFollower&) = delete;
-    FileFollower& operator=(const FileFollower&) = delete;
-
-    // Follows each item's install folder; an item added later is followed once it is loaded.
-    void FollowItems(const TodayScreen& screen)
-    {
-        for (const auto& item : screen.Items()) {
-            if (auto folder = item->InstallFolder())
-                Watch->FollowTree(*folder);
-        }
-    }
-
-    // Takes what changed since the last look, without waiting.
-    void Look(Device::LoopClock::time_point now)
-    {
-        std::vector<std::filesystem::path> changed = Watch->TakeChanges();
-        if (changed.empty())
-            return;
-        if (Changed.empty())
-            FirstChange = now;
-        LastChange = now;
-        Changed.insert(changed.begin(), changed.end());
-    }
-
-    // When the changes seen so far are to be acted on: once no other came for a moment,
-    // and never much later than the first, so that a steady stream still shows.
-    std::optional<Device::LoopClock::time_point> Due() const
-    {
-        if (Changed.empty())
-            return std::nullopt;
-        return std::min(LastChange + QuietTime, FirstChange + LongestDelay);
-    }
-
-    // Initialises again what the changes touched: every item when the registry changed,
-    // else the items whose folders changed. Tells what could not be shown on stderr.
-    void Reload(TodayScreen& screen)
-    {
-        std::set<std::filesystem::path> changed;
-        changed.swap(Changed);
-        std::vector<std::string> problems;
-        if (changed.count(RegistryFile())) {
-            problems = screen.ReloadItems();
-        } else {
-            std::vector<TodayItem*> touched;
-            for (const auto& item : screen.Items()) {
-                auto folder = item->InstallFolder();
-                if (folder && changed.count(*folder))
-                    touched.push_back(item.get());
-            }
-            for (TodayItem* item : touched) {
-                std::vector<std::string> told = screen.Reinitialise(*item);
-                problems.insert(problems.end(), told.begin(), told.end());
-            }
-        }
-        for (const std::string& problem : problems)
-            std::cerr << "today: " << problem << '\n';
-        FollowItems(screen);
-    }
-
-private:
-    // The registry of the device, which the platform keeps in this file at its root.
-    static std::filesystem::path RegistryFile() { return Device::Root() / "registry.reg"; }
-
-    static constexpr auto QuietTime = 100ms;
-    static constexpr auto LongestDelay = 400ms;
-
-    std::unique_ptr<FileWatch> Watch;
-    ScreenBackend& Backend;
-    std::set<std::filesystem::path> Changed;
-    Device::LoopClock::time_point FirstChange;
-    Device::LoopClock::time_point LastChange;
 };
 
 // Lets every timer that runs come due once, at once: the loop's clock moves on to the

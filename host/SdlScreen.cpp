@@ -2,7 +2,6 @@
 #include "DisplayConnection.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <poll.h>
 #include <string_view>
@@ -70,6 +69,11 @@ std::variant<std::unique_ptr<SdlScreen>, std::string> SdlScreen::Open(std::optio
 {
     ChooseDisplayDrivers();
     std::unique_ptr<SdlScreen> screen(new SdlScreen);
+    // SDL's own handlers would tell of a signal only when its events are next read, and
+    // they are read only when the display sent something.
+    screen->Signals = QuitSignals::Catch();
+    if (screen->Signals)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     screen->Video = std::make_unique<SdlVideo>();
     if (!screen->Video->Started)
         return SdlFailure("no display to show the screen on");
@@ -143,13 +147,11 @@ void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 
 bool SdlScreen::WaitForDisplay(std::optional<Device::LoopClock::time_point> until)
 {
-    // NOTE: A signal that SDL catches (Ctrl+C) just before the wait is seen at its end, at
-    // the next timer at the latest.
-    pollfd ready[2] = { { Display, POLLIN, 0 }, { Other, POLLIN, 0 } };
-    int count = poll(ready, Other < 0 ? 1 : 2, MillisecondsUntil(until));
-    if (count < 0)
-        return errno == EINTR;
-    OtherReadable = OtherReadable || ready[1].revents != 0;
+    pollfd ready[3]
+        = { { Display, POLLIN, 0 }, { Signals ? Signals->Descriptor() : -1, POLLIN, 0 }, { Other, POLLIN, 0 } };
+    if (poll(ready, 3, MillisecondsUntil(until)) < 0)
+        return false;
+    OtherReadable = OtherReadable || ready[2].revents != 0;
     return ready[0].revents != 0;
 }
 

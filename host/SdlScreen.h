@@ -2,6 +2,7 @@
 // or KMS/DRM), with the mouse as the stylus.
 #pragma once
 
+#include "QuitSignals.h"
 #include "ScreenBackend.h"
 #include "SdlHandles.h"
 
@@ -19,24 +20,25 @@ public:
     // Copies the screen's pixels to the window.
     std::optional<std::string> Show() override;
     // Waits for SDL's events until then: the left mouse button and the mouse moved while
-    // it is down become the stylus, in screen pixels; closing the window, Escape or the
-    // signals SDL catches (Ctrl+C) ask to quit; an exposed window is shown again. The
-    // display's connection is read only when it has something to read.
+    // it is down become the stylus, in screen pixels; closing the window, Escape, Ctrl+C
+    // or SIGTERM ask to quit; an exposed window is shown again. The display's connection
+    // is read only when it has something to read.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
     void WakeOnReadable(int descriptor) override { Other = descriptor; }
     bool TakeReadable() override { return std::exchange(OtherReadable, Display < 0); }
-    bool QuitRequested() const override { return Quit; }
+    bool QuitRequested() const override { return Quit || (Signals && Signals->Caught()); }
 
 private:
     SdlScreen() = default;
     void Handle(const SDL_Event& event);
     void Present();
-    // Sleeps until the display's connection or the other descriptor is readable, a signal
-    // came, or until; true unless only the other descriptor woke it or the time passed.
+    // Sleeps until the display's connection or the other descriptor is readable, a quit
+    // signal came, or until; true when the display has something to read.
     bool WaitForDisplay(std::optional<Device::LoopClock::time_point> until);
     // SDL's own wait, for a driver without a descriptor to wait on.
     void WaitForSdl(std::optional<Device::LoopClock::time_point> until);
 
+    std::unique_ptr<QuitSignals> Signals;
     std::unique_ptr<SdlVideo> Video;
     SdlWindow Window;
     SdlRenderer Renderer;

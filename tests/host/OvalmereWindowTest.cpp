@@ -60,6 +60,7 @@ TEST_F(OvalmereWindowTest, ANewColourInTheSettingsFileShowsInTheWindow)
     SetSettings(settings, { { "Font", "Tahoma,12,B" }, { "Color", "00FF00" } });
     auto today = StartToday({ "--zoom", "1" });
     std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
     PngPicture shown;
     EXPECT_TRUE(WaitFor(
         [&] {

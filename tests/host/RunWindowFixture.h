@@ -20,7 +20,8 @@ protected:
         HostFixture::TearDown();
     }
 
-    // Waits for the window of `today run` to come up.
+    // Waits for the window of `today run` to come up; empty, with the failure told, when
+    // it never did.
     std::string WaitForWindow()
     {
         std::optional<std::string> window = Display->FindWindow("Today", Patience);

@@ -51,6 +51,7 @@ TEST_F(RunWindowTest, TheWindowFollowsTheRegistryItemsComeGoAndAreInitialisedAga
     AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" } });
     auto today = StartToday({ "--zoom", "1" });
     std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
     EXPECT_TRUE(WaitForPixel(window, 0, 0, 0xFF0000));
 
     SetRegistryText(u"Software\\Microsoft\\Today\\Items\\First", u"Color", u"0000FF");
