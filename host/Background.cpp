@@ -1,88 +1,143 @@
 #include "Background.h"
-#include "PngFile.h"
 
 #include "platform/gdi.h"
+#include "platform/imaging.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace {
 
-using Rgba = std::array<float, 4>; // premultiplied red, green, blue, alpha, each 0 … 1
+using Rgb = std::array<float, 3>; // each 0 … 1
 
-constexpr Rgba GradientTop { 0.17f, 0.31f, 0.48f, 1.0f };
-constexpr Rgba GradientBottom { 0.04f, 0.07f, 0.13f, 1.0f };
+constexpr Rgb GradientTop { 0.17f, 0.31f, 0.48f };
+constexpr Rgb GradientBottom { 0.04f, 0.07f, 0.13f };
 
-std::vector<Rgba> Gradient(int width, int height)
+BYTE Channel(float value)
 {
-    std::vector<Rgba> pixels(static_cast<std::size_t>(width) * height);
+    return static_cast<BYTE>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+class SolidBrush {
+public:
+    explicit SolidBrush(COLORREF color)
+        : Brush(CreateSolidBrush(color))
+    {
+    }
+    ~SolidBrush() { DeleteObject(Brush); }
+    SolidBrush(const SolidBrush&) = delete;
+    SolidBrush& operator=(const SolidBrush&) = delete;
+
+    HBRUSH Get() const { return Brush; }
+
+private:
+    HBRUSH Brush;
+};
+
+void PaintGradient(HDC context, int width, int height)
+{
     for (int y = 0; y < height; ++y) {
         float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
-        Rgba row;
-        for (std::size_t c = 0; c < 4; ++c)
-            row[c] = GradientTop[c] + (GradientBottom[c] - GradientTop[c]) * t;
-        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, row);
+        std::array<BYTE, 3> color;
+        for (std::size_t c = 0; c < 3; ++c)
+            color[c] = Channel(GradientTop[c] + (GradientBottom[c] - GradientTop[c]) * t);
+        SolidBrush brush(RGB(color[0], color[1], color[2]));
+        RECT row { 0, y, width, y + 1 };
+        FillRect(context, &row, brush.Get());
     }
-    return pixels;
 }
 
-Rgba Premultiplied(std::uint32_t pixel)
-{
-    float alpha = static_cast<float>(pixel >> 24) / 255.0f;
-    auto channel = [&](int shift) { return static_cast<float>((pixel >> shift) & 0xFF) / 255.0f * alpha; };
-    return { channel(16), channel(8), channel(0), alpha };
-}
-
-// One axis of a resampling with a triangle filter, widened when shrinking so that every
-// source pixel counts: `lines` lines (rows, or columns) of `from` samples become `to`.
-std::vector<Rgba> ResampleAxis(const std::vector<Rgba>& source, int from, int to, int lines, bool alongRows)
-{
-    std::vector<Rgba> result(static_cast<std::size_t>(to) * lines);
-    double scale = static_cast<double>(from) / to;
-    double support = std::max(1.0, scale);
-    for (int out = 0; out < to; ++out) {
-        double centre = (out + 0.5) * scale - 0.5;
-        int first = std::max(0, static_cast<int>(std::floor(centre - support)));
-        int last = std::min(from - 1, static_cast<int>(std::ceil(centre + support)));
-        std::vector<std::pair<int, float>> weights;
-        float total = 0;
-        for (int in = first; in <= last; ++in) {
-            auto weight = static_cast<float>(std::max(0.0, 1.0 - std::abs(in - centre) / support));
-            if (weight > 0) {
-                weights.emplace_back(in, weight);
-                total += weight;
-            }
-        }
-        for (int line = 0; line < lines; ++line) {
-            Rgba sum {};
-            for (auto [in, weight] : weights) {
-                const Rgba& sample = alongRows ? source[static_cast<std::size_t>(line) * from + in]
-                                               : source[static_cast<std::size_t>(in) * lines + line];
-                for (std::size_t c = 0; c < 4; ++c)
-                    sum[c] += sample[c] * weight / total;
-            }
-            std::size_t at
-                = alongRows ? static_cast<std::size_t>(line) * to + out : static_cast<std::size_t>(out) * lines + line;
-            result[at] = sum;
-        }
+// One reference to a COM object, released with it.
+template <typename Interface> class ComReference {
+public:
+    ComReference() = default;
+    ~ComReference()
+    {
+        if (Object)
+            Object->Release();
     }
-    return result;
+    ComReference(const ComReference&) = delete;
+    ComReference& operator=(const ComReference&) = delete;
+
+    Interface* operator->() const { return Object; }
+    explicit operator bool() const { return Object != nullptr; }
+    Interface** Receive() { return &Object; }
+    void** ReceiveVoid() { return reinterpret_cast<void**>(&Object); }
+
+private:
+    Interface* Object = nullptr;
+};
+
+// COM entered on this thread for as long as it lives.
+class ComApartment {
+public:
+    ComApartment()
+        : Entered(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+    {
+    }
+    ~ComApartment()
+    {
+        if (Entered)
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+    bool Entered;
+};
+
+// The part of a width × height image that, scaled to the screen with its proportions kept,
+// just covers it: the whole of one side, and the middle of the other.
+RECT CoveringPart(LONG width, LONG height, int screenWidth, int screenHeight)
+{
+    auto rounded = [](long long numerator, long long denominator) {
+        return static_cast<LONG>(std::max(1LL, (2 * numerator + denominator) / (2 * denominator)));
+    };
+    if (static_cast<long long>(width) * screenHeight > static_cast<long long>(screenWidth) * height) {
+        LONG part = std::min(width, rounded(static_cast<long long>(screenWidth) * height, screenHeight));
+        LONG left = (width - part) / 2;
+        return { left, 0, left + part, height };
+    }
+    LONG part = std::min(height, rounded(static_cast<long long>(screenHeight) * width, screenWidth));
+    LONG top = (height - part) / 2;
+    return { 0, top, width, top + part };
 }
 
-std::vector<Rgba> Scaled(const PngPicture& picture, int width, int height)
+std::optional<std::string> DrawWallpaper(HDC context, int width, int height, const std::filesystem::path& file)
 {
-    std::vector<Rgba> source(picture.Pixels.size());
-    std::transform(picture.Pixels.begin(), picture.Pixels.end(), source.begin(), Premultiplied);
-    std::vector<Rgba> rows = ResampleAxis(source, picture.Width, width, picture.Height, true);
-    return ResampleAxis(rows, picture.Height, height, width, false);
-}
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return "cannot be opened";
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return "cannot be read";
+    if (bytes.size() > std::numeric_limits<UINT>::max())
+        return "the file is too large";
 
-std::uint32_t ScreenPixel(const Rgba& pixel)
-{
-    auto channel
-        = [](float value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
-    return channel(pixel[0]) << 16 | channel(pixel[1]) << 8 | channel(pixel[2]);
+    ComApartment com;
+    ComReference<IImagingFactory> factory;
+    if (!com.Entered
+        || FAILED(CoCreateInstance(
+            CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, factory.ReceiveVoid())))
+        return "the imaging service can't be started";
+    ComReference<IImage> image;
+    HRESULT decoded = factory->CreateImageFromBuffer(
+        bytes.data(), static_cast<UINT>(bytes.size()), BufferDisposalFlagNone, image.Receive());
+    if (decoded == E_OUTOFMEMORY)
+        return "there is not enough memory to decode it";
+    if (FAILED(decoded))
+        return "not a PNG file that can be read (damaged, or larger than 16384 pixels on a side or 16M in all)";
+    ImageInfo info {};
+    image->GetImageInfo(&info);
+    RECT part = CoveringPart(static_cast<LONG>(info.Width), static_cast<LONG>(info.Height), width, height);
+    RECT screen { 0, 0, width, height };
+    if (FAILED(image->Draw(context, &screen, &part)))
+        return "the picture can't be drawn";
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,20 +145,16 @@ std::uint32_t ScreenPixel(const Rgba& pixel)
 std::variant<std::unique_ptr<Background>, std::string> Background::Make(
     int width, int height, const std::optional<std::filesystem::path>& wallpaper)
 {
-    std::vector<Rgba> pixels = Gradient(width, height);
+    std::unique_ptr<Background> background(new Background(width, height));
+    HDC context = background->Picture.Context();
+    if (!context)
+        return "no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " background";
+    PaintGradient(context, width, height);
     if (wallpaper) {
-        auto picture = ReadPng(*wallpaper);
-        if (auto* reason = std::get_if<std::string>(&picture))
+        if (auto reason = DrawWallpaper(context, width, height, *wallpaper))
             return "--wallpaper " + wallpaper->string() + ": " + *reason;
-        std::vector<Rgba> over = Scaled(std::get<PngPicture>(picture), width, height);
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            for (std::size_t c = 0; c < 4; ++c)
-                pixels[i][c] = over[i][c] + pixels[i][c] * (1.0f - over[i][3]);
-        }
     }
-    std::vector<std::uint32_t> screen(pixels.size());
-    std::transform(pixels.begin(), pixels.end(), screen.begin(), ScreenPixel);
-    return std::unique_ptr<Background>(new Background(width, height, std::move(screen)));
+    return background;
 }
 
 void Background::Paint(HDC context, const RECT& rect, POINT origin) const

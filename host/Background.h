@@ -1,4 +1,4 @@
-// The Today screen's own background: a wallpaper scaled to the screen, or a plain gradient.
+// The Today screen's own background: a wallpaper that covers the screen, or a plain gradient.
 #pragma once
 
 #include "GdiPicture.h"
@@ -16,8 +16,10 @@
 class Background {
 public:
     // The background for a width × height screen: the gradient, with the wallpaper (when
-    // given) scaled over it to the whole screen and blended by its alpha. Null with a
-    // one-line reason when the wallpaper can't be read.
+    // given) over it, blended by its alpha. The wallpaper is scaled by the device's imaging,
+    // as an item's images are, to cover the whole screen with its proportions kept: what
+    // overhangs is cut evenly from both sides. Null with a one-line reason when the
+    // wallpaper can't be read.
     static std::variant<std::unique_ptr<Background>, std::string> Make(
         int width, int height, const std::optional<std::filesystem::path>& wallpaper);
 
@@ -26,15 +28,13 @@ public:
     void Paint(HDC context, const RECT& rect, POINT origin) const;
 
     // 0x00RRGGBB, row by row.
-    const std::vector<std::uint32_t>& Pixels() const { return ScreenPixels; }
+    std::vector<std::uint32_t> Pixels() const { return Picture.Pixels(); }
 
 private:
-    Background(int width, int height, std::vector<std::uint32_t> pixels)
-        : ScreenPixels(std::move(pixels))
-        , Picture(width, height, ScreenPixels)
+    Background(int width, int height)
+        : Picture(width, height)
     {
     }
 
-    std::vector<std::uint32_t> ScreenPixels;
     GdiPicture Picture;
 };

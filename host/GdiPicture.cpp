@@ -2,21 +2,14 @@
 
 #include "platform/gdi.h"
 
-GdiPicture::GdiPicture(int width, int height, const std::vector<std::uint32_t>& pixels)
+GdiPicture::GdiPicture(int width, int height)
+    : Width(width)
+    , Height(height)
 {
     Memory = CreateCompatibleDC(nullptr);
     Bitmap = CreateCompatibleBitmap(Memory, width, height);
-    if (!Memory || !Bitmap)
-        return;
-    Previous = SelectObject(Memory, Bitmap);
-    // NOTE: GDI offers no way to hand it pixels in bulk; this runs once, at start.
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
-            SetPixel(Memory, x, y,
-                RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel)));
-        }
-    }
+    if (Memory && Bitmap)
+        Previous = SelectObject(Memory, Bitmap);
 }
 
 GdiPicture::~GdiPicture()
@@ -27,4 +20,18 @@ GdiPicture::~GdiPicture()
         DeleteObject(Bitmap);
     if (Memory)
         DeleteDC(Memory);
+}
+
+std::vector<std::uint32_t> GdiPicture::Pixels() const
+{
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(Width) * Height);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            COLORREF color = GetPixel(Memory, x, y);
+            pixels.push_back(
+                std::uint32_t { GetRValue(color) } << 16 | std::uint32_t { GetGValue(color) } << 8 | GetBValue(color));
+        }
+    }
+    return pixels;
 }

@@ -1,10 +1,14 @@
 #include "PngScreen.h"
-#include "PngFile.h"
+
+#include "png/PngFile.h"
 
 std::optional<std::string> PngScreen::Show()
 {
     Device::ScreenSettings screen = Device::Screen();
-    return WritePng(File, Device::ScreenPixels(), screen.Width, screen.Height);
+    const std::uint32_t* pixels = Device::ScreenPixels();
+    PngPicture picture { screen.Width, screen.Height,
+        { pixels, pixels + static_cast<std::size_t>(screen.Width) * screen.Height } };
+    return WritePng(File, picture, PngColor::Rgb);
 }
 
 void PngScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)

@@ -1,53 +1,37 @@
 #include "GdiSelection.h"
 
-GdiSelection::~GdiSelection()
+GdiSelection::GdiSelection(HDC context, GdiObject object)
+    : Handle(std::move(object))
 {
-    GdiSelection::Free();
+    Selected.emplace(context, Handle.get());
 }
 
 void GdiSelection::Free()
 {
-    if (!Handle)
-        return;
-    if (Previous)
-        SelectObject(Context, Previous);
-    DeleteObject(Handle);
-    Handle = nullptr;
+    Selected.reset();
+    Handle.reset();
 }
 
 PenSelection::PenSelection(HDC context, int width, COLORREF color)
-    : GdiSelection(context)
+    : GdiSelection(context, GdiObject(CreatePen(PS_SOLID, width, color)))
 {
-    Handle = CreatePen(PS_SOLID, width, color);
-    Previous = SelectObject(context, Handle);
 }
 
 MemoryCanvas::MemoryCanvas(HDC source, int width, int height)
-    : GdiSelection(source)
-    , Width(width)
+    : Width(width)
     , Height(height)
-{
-    MemoryContext = CreateCompatibleDC(source);
     // Compatible with the paint context, not the memory context, so that it has the
     // screen's depth rather than the memory context's first 1 × 1 bitmap's.
-    Bitmap = CreateCompatibleBitmap(source, width, height);
-    Previous = SelectObject(MemoryContext, Bitmap);
-    OwnsBitmap = true;
-}
-
-MemoryCanvas::~MemoryCanvas()
+    , Bitmap(CreateCompatibleBitmap(source, width, height))
+    , Context(CreateCompatibleDC(source))
 {
-    MemoryCanvas::Free();
+    if (Context)
+        SelectedBitmap.emplace(Context.get(), Bitmap.get());
 }
 
 void MemoryCanvas::Free()
 {
-    if (!MemoryContext)
-        return;
-    SelectObject(MemoryContext, Previous);
-    DeleteDC(MemoryContext);
-    MemoryContext = nullptr;
-    if (OwnsBitmap)
-        DeleteObject(Bitmap);
-    Bitmap = nullptr;
+    SelectedBitmap.reset();
+    Context.reset();
+    Bitmap.reset();
 }

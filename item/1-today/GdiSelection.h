@@ -1,29 +1,54 @@
-// GDI objects that live for one paint: each is selected into a context and given back,
-// selection undone and object deleted, on every way out.
+// GDI objects selected into a context for a while: each selection is undone, and what it
+// owns deleted, on every way out.
 #pragma once
 
-#include "platform/gdi.h"
+#include "GdiObject.h"
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+// Selects an object it doesn't own (a font, a stock brush) and selects back what it
+// replaced when it goes.
+class RestoringSelection {
+public:
+    RestoringSelection(HDC context, HGDIOBJ object)
+        : Context(context)
+        , Previous(SelectObject(context, object))
+    {
+    }
+    RestoringSelection(const RestoringSelection&) = delete;
+    RestoringSelection& operator=(const RestoringSelection&) = delete;
+    ~RestoringSelection()
+    {
+        if (Previous)
+            SelectObject(Context, Previous);
+    }
+
+private:
+    HDC Context;
+    HGDIOBJ Previous;
+};
 
 // Owns one GDI object selected into a context, and the object it replaced there.
 class GdiSelection {
 public:
     GdiSelection(const GdiSelection&) = delete;
     GdiSelection& operator=(const GdiSelection&) = delete;
-    virtual ~GdiSelection();
+    virtual ~GdiSelection() = default;
 
     // Puts the replaced object back (when there was one) and deletes the owned one. A
     // second call does nothing.
     virtual void Free();
 
 protected:
-    explicit GdiSelection(HDC context)
-        : Context(context)
-    {
-    }
+    // Takes the object and selects it into the context.
+    GdiSelection(HDC context, GdiObject object);
 
-    HGDIOBJ Handle = nullptr;
-    HGDIOBJ Previous = nullptr;
-    HDC Context;
+private:
+    // Declared in this order so that the selection is undone before the object goes.
+    GdiObject Handle;
+    std::optional<RestoringSelection> Selected;
 };
 
 // A solid pen of the given width and colour, selected into the context.
@@ -34,25 +59,30 @@ public:
 
 // An off-screen canvas: a memory context holding a bitmap compatible with the source
 // context, width × height pixels, both deleted by Free.
-class MemoryCanvas : public GdiSelection {
+class MemoryCanvas {
 public:
     MemoryCanvas(HDC source, int width, int height);
-    ~MemoryCanvas() override;
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
 
     // Puts the replaced bitmap back and deletes the memory context and the bitmap; nothing
     // once the context is gone.
-    void Free() override;
+    void Free();
 
     // The context to draw into; null once freed.
-    HDC Canvas() const { return MemoryContext; }
+    HDC Canvas() const { return Context.get(); }
 
     const int Width;
     const int Height;
 
 private:
-    // NOTE: A context is not a GDI object here (the two kinds of handle are apart), so the
-    // memory context has a field of its own and the base's handle stays null.
-    HDC MemoryContext = nullptr;
-    HBITMAP Bitmap = nullptr;
-    bool OwnsBitmap = false;
+    struct ContextDeleter {
+        void operator()(HDC context) const { DeleteDC(context); }
+    };
+
+    // Declared in the order they are made, so that they go in the reverse one: the
+    // selection undone, then the context, then the bitmap.
+    GdiObject Bitmap;
+    std::unique_ptr<std::remove_pointer_t<HDC>, ContextDeleter> Context;
+    std::optional<RestoringSelection> SelectedBitmap;
 };

@@ -7,25 +7,24 @@ constinit ImagingContext Imaging;
 void ImagingContext::Start()
 {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    IImagingFactory* factory = nullptr;
     CoCreateInstance(
-        CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, reinterpret_cast<void**>(&Factory));
+        CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IImagingFactory, reinterpret_cast<void**>(&factory));
+    Factory = ComPtr<IImagingFactory>(factory);
 }
 
-IImage* ImagingContext::LoadImage(const WCHAR* path) const
+ComPtr<IImage> ImagingContext::LoadImage(const WCHAR* path) const
 {
     if (!Factory)
-        return nullptr;
+        return {};
     IImage* image = nullptr;
     Factory->CreateImageFromFile(path, &image);
-    return image;
+    return ComPtr<IImage>(image);
 }
 
 void ImagingContext::End()
 {
-    if (Factory) {
-        Factory->Release();
-        // NOTE: cleared so that a load after the end answers null instead of using a freed factory.
-        Factory = nullptr;
-    }
+    // NOTE: cleared, so that a load after the end answers null instead of using a freed factory.
+    Factory.Reset();
     CoUninitialize();
 }

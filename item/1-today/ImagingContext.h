@@ -1,6 +1,7 @@
 // The process's one imaging factory, from library attach to detach, and loading images with it.
 #pragma once
 
+#include "ComPtr.h"
 #include "platform/imaging.h"
 
 class ImagingContext {
@@ -9,14 +10,14 @@ public:
     // answers null.
     void Start();
 
-    // The image of the file at a device path, with one reference that the caller releases;
-    // null when there is no factory or the file can't be loaded.
-    IImage* LoadImage(const WCHAR* path) const;
+    // The image of the file at a device path, with its one reference; null when there is
+    // no factory or the file can't be loaded.
+    ComPtr<IImage> LoadImage(const WCHAR* path) const;
 
     // Releases the factory and leaves COM. Images loaded before live on.
     void End();
 
-    IImagingFactory* Factory = nullptr;
+    ComPtr<IImagingFactory> Factory;
 };
 
 // Started by the library's attach handler and ended by its detach handler.

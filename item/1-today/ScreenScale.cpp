@@ -1,7 +1,6 @@
 #include "ScreenScale.h"
 
-#include "platform/gdi.h"
-#include "platform/window.h"
+#include "ScreenContext.h"
 
 #include <cstdint>
 
@@ -31,12 +30,10 @@ LONG MulDivRounded(LONG value, LONG mul, LONG div)
 
 int GetScreenCaps(int index)
 {
-    HDC screen = GetDC(nullptr);
-    if (!screen)
+    const ScreenContext screen;
+    if (!screen.Get())
         return -1;
-    int value = GetDeviceCaps(screen, index);
-    ReleaseDC(nullptr, screen);
-    return value;
+    return GetDeviceCaps(screen.Get(), index);
 }
 
 LONG ScreenDpi(ScreenAxis axis)

@@ -1,5 +1,6 @@
 #include "TodayItemBase.h"
 
+#include "KernelHandle.h"
 #include "ScreenScale.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
@@ -26,10 +27,8 @@ LONG VerticalDpi()
 // as ready. It resets by hand, so that looking at it never resets it.
 bool ShellIsReady()
 {
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, TEXT("SYSTEM/ShellAPIReady"));
-    DWORD result = WaitForSingleObject(ready, 0);
-    CloseHandle(ready);
-    return result != WAIT_TIMEOUT;
+    const KernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, TEXT("SYSTEM/ShellAPIReady")));
+    return WaitForSingleObject(ready.get(), 0) != WAIT_TIMEOUT;
 }
 
 } // namespace

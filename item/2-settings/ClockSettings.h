@@ -19,6 +19,8 @@ struct ClockSettings {
     LONG OffsetX1 = 0; // where the hour digits sit on the face (from the skin file)
     LONG OffsetX2 = 0; // where the minute digits sit
     LONG OffsetY = 0; // how far down the digits sit
+    LONG OffsetXAmPm = 0; // where the twelve-hour mark sits on the face (from the skin file)
+    LONG OffsetYAmPm = 0; // how far down the twelve-hour mark sits
     LONG Column = 2; // columns of the tap grid
     LONG Row = 2; // rows of the tap grid
     LONG TextPos = 0; // 0 date above the digits, 1 left, 2 right, 3 below

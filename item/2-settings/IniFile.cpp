@@ -1,6 +1,6 @@
 #include "IniFile.h"
+#include "IniFileText.h"
 
-#include "platform/files.h"
 #include "platform/wide.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@ constexpr WCHAR LineFeed = u'\n';
 constexpr WCHAR CarriageReturn = u'\r';
 constexpr std::size_t NameBufferLength = 260;
 constexpr std::size_t IntBufferLength = 20;
+constexpr std::size_t FirstBlockSize = 64;
 
 // Copies m characters from text into a buffer of n: the length rule of names and values.
 void CopyCut(WCHAR* buffer, std::size_t n, const WCHAR* text, std::size_t m)
@@ -21,22 +22,32 @@ void CopyCut(WCHAR* buffer, std::size_t n, const WCHAR* text, std::size_t m)
     wcsncpy(buffer, text, copied);
 }
 
-class OpenFile {
-public:
-    explicit OpenFile(const WCHAR* path)
-        : Handle(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~OpenFile()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+// FoldCase, with the ASCII letters folded in line: lookups fold every character they compare.
+WCHAR FoldForLookup(WCHAR c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + (u'a' - u'A')) : c;
+    return FoldCase(c);
+}
 
-    HANDLE Handle;
-};
+// Whether the node's name, cut to 259 characters as a lookup's buffer would cut it, equals
+// name ignoring case: the answer of CopyName and _wcsicmp, without the copy.
+bool NameMatches(const IniNode& node, const WCHAR* name)
+{
+    if (!node.Begin)
+        return *name == 0;
+    bool section = *node.Begin == u'[';
+    const WCHAR* at = section ? node.Begin + 1 : node.Begin;
+    const WCHAR* end = section ? std::max(at, node.End - 1) : node.End;
+    end = at + std::min<std::size_t>(end - at, NameBufferLength - 1);
+    for (;; ++at, ++name) {
+        bool nameEnded = at == end || (!section && *at == u'=');
+        if (nameEnded || *name == 0)
+            return nameEnded && *name == 0;
+        if (*at != *name && FoldForLookup(*at) != FoldForLookup(*name))
+            return false;
+    }
+}
 
 } // namespace
 
@@ -75,49 +86,40 @@ bool IniNode::CopyValue(WCHAR* buffer, std::size_t length) const
     return true;
 }
 
-IniFile::~IniFile()
+IniNode* IniNodeArena::New()
 {
-    Clear();
+    if (BlockUsed == BlockSize) {
+        std::size_t size = BlockSize == 0 ? FirstBlockSize : BlockSize * 2;
+        std::unique_ptr<IniNode[]> block(new (std::nothrow) IniNode[size]);
+        if (!block)
+            return nullptr;
+        Blocks.push_back(std::move(block));
+        BlockSize = size;
+        BlockUsed = 0;
+    }
+    return &Blocks.back()[BlockUsed++];
 }
 
-void IniFile::Clear()
+void IniNodeArena::Clear()
 {
-    FreeNodes(Sections);
-    Sections = nullptr;
-    Text = nullptr;
-    OwnedText.reset();
+    Blocks.clear();
+    BlockUsed = 0;
+    BlockSize = 0;
 }
 
 bool IniFile::Load(const WCHAR* path)
 {
-    OpenFile file(path);
-    if (file.Handle == INVALID_HANDLE_VALUE)
+    std::unique_ptr<WCHAR[]> text = ReadIniText(path, MaxFileSize);
+    if (!text)
         return false;
-    DWORD sizeHigh = 0;
-    DWORD size = GetFileSize(file.Handle, &sizeHigh);
-    // A failed query is not a size; a file past 4 GiB can't be held.
-    if ((size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) || sizeHigh != 0 || size == 0)
-        return false;
-
-    Clear();
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[std::size_t(size) + 1]());
-    std::unique_ptr<WCHAR[]> wide(new (std::nothrow) WCHAR[std::size_t(size) + 1]());
-    if (!bytes || !wide)
-        return false;
-    DWORD read = 0;
-    // Bytes that were not read stay zero and end the text there.
-    ReadFile(file.Handle, bytes.get(), size, &read, nullptr);
-    // Each byte gives at most one character, so the last character stays the terminator.
-    mbstowcs(wide.get(), bytes.get(), size);
-    bytes.reset();
-    OwnedText = std::move(wide);
+    OwnedText = std::move(text);
     return Parse(OwnedText.get());
 }
 
 bool IniFile::Parse(const WCHAR* text)
 {
-    FreeNodes(Sections);
     Sections = nullptr;
+    Nodes.Clear();
     Text = text;
     if (!text)
         return false;
@@ -158,7 +160,9 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
         ++begin;
     if (*begin == u';' || begin == end)
         return true;
-    auto* node = new (std::nothrow) IniNode;
+    if (*begin != u'[' && !section)
+        return true; // a key before any section belongs to nothing
+    IniNode* node = Nodes.New();
     if (!node)
         return false;
     node->Begin = begin;
@@ -170,8 +174,6 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
             section->Next = node;
         section = node;
         lastKey = nullptr;
-    } else if (!section) {
-        delete node;
     } else {
         if (!lastKey)
             section->FirstChild = node;
@@ -184,10 +186,8 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
 
 const IniNode* IniFile::FindNode(const IniNode* first, const WCHAR* name)
 {
-    WCHAR nodeName[NameBufferLength];
     for (const IniNode* node = first; node; node = node->Next) {
-        node->CopyName(nodeName, NameBufferLength);
-        if (_wcsicmp(nodeName, name) == 0)
+        if (NameMatches(*node, name))
             return node;
     }
     return nullptr;
@@ -213,18 +213,4 @@ bool IniFile::GetInt(const WCHAR* section, const WCHAR* key, LONG& value) const
         return false;
     value = _wtol(text);
     return true;
-}
-
-void IniFile::FreeNodes(IniNode* first)
-{
-    while (first) {
-        IniNode* next = first->Next;
-        for (IniNode* key = first->FirstChild; key;) {
-            IniNode* nextKey = key->Next;
-            delete key;
-            key = nextKey;
-        }
-        delete first;
-        first = next;
-    }
 }

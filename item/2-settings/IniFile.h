@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 // One parsed line: two positions into the reader's text, and the links of its chains.
 struct IniNode {
@@ -24,22 +25,42 @@ struct IniNode {
     bool CopyValue(WCHAR* buffer, std::size_t length) const;
 };
 
+// Owns the nodes of one parse. Nodes are handed out from blocks that double in size, so a
+// node never moves and a parse makes a handful of allocations whatever its number of lines.
+class IniNodeArena {
+public:
+    // A zeroed node that lives until Clear or the arena's end; null when memory runs out.
+    IniNode* New();
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<IniNode[]>> Blocks;
+    std::size_t BlockUsed = 0;
+    std::size_t BlockSize = 0;
+};
+
 // Reads one file and answers lookups by section and key name, ignoring case. Nothing is
 // trimmed: users' files rely on blanks, ";" and "=" standing exactly where they wrote them.
 class IniFile {
 public:
+    // Files above this size are refused unread: no settings or skin file comes near it.
+    static constexpr DWORD MaxFileSize = 32u << 20;
+
     IniFile() = default;
-    ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    // Reads the file at a device path as 8-bit text in the system code page. False when it
-    // can't be opened, is empty, its size can't be learned, or memory runs out.
+    // Reads the file at a device path. A file that starts with a UTF-16 byte-order mark
+    // (either byte order) is UTF-16; any other is 8-bit text in the system code page, a
+    // leading UTF-8 byte-order mark skipped. A zero character ends the text. False when it
+    // can't be opened, is empty, its size can't be learned, is above MaxFileSize, or memory
+    // runs out. The text is held in memory about twice its size in bytes.
     bool Load(const WCHAR* path);
 
     // Parses a zero-terminated text that the reader points into without copying it; the
-    // caller keeps it alive as long as the reader. False for a null text, or when memory
-    // for a node runs out (the lines before it stay parsed).
+    // caller keeps it alive as long as the reader. Nodes of an earlier parse are freed.
+    // False for a null text, or when memory for a node runs out (the lines before it stay
+    // parsed).
     bool Parse(const WCHAR* text);
 
     // True and the value in buffer (cut to length - 1 characters) when the section and the
@@ -53,16 +74,14 @@ public:
     // The first node of a chain whose name, cut to 259 characters, equals name ignoring case.
     static const IniNode* FindNode(const IniNode* first, const WCHAR* name);
 
-    // Frees a chain and the key chains of its nodes, without recursing.
-    static void FreeNodes(IniNode* first);
-
+    // The sections in file order; valid as long as the reader and its text.
     const IniNode* FirstSection() const { return Sections; }
 
 private:
     bool HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section, IniNode*& lastKey);
-    void Clear();
 
     const WCHAR* Text = nullptr;
     IniNode* Sections = nullptr;
+    IniNodeArena Nodes;
     std::unique_ptr<WCHAR[]> OwnedText; // set when the reader read Text itself
 };

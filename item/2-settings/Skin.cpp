@@ -6,23 +6,10 @@
 
 #include "platform/wide.h"
 
-ImageSet::~ImageSet()
-{
-    ReleaseImages(*this);
-}
-
 void ReleaseImages(ImageSet& images)
 {
-    if (images.BackImage) {
-        images.BackImage->Release();
-        images.BackImage = nullptr;
-    }
-    for (IImage*& digit : images.DigitImages) {
-        if (digit) {
-            digit->Release();
-            digit = nullptr;
-        }
-    }
+    // Assigned member by member, so the background goes first.
+    images = ImageSet {};
 }
 
 void LoadSkin(ImageSet& images)
@@ -37,11 +24,15 @@ void LoadSkin(ImageSet& images)
         wsprintfW(name, TEXT("\\%d.png"), digit);
         images.DigitImages[digit] = Imaging.LoadImage((folder + name).c_str());
     }
+    images.AmImage = Imaging.LoadImage((folder + TEXT("\\am.png")).c_str());
+    images.PmImage = Imaging.LoadImage((folder + TEXT("\\pm.png")).c_str());
 
     IniFile skinFile;
     if (skinFile.Load((folder + TEXT("\\skin.txt")).c_str())) {
         skinFile.GetInt(TEXT("Main"), TEXT("OffsetX1"), Settings.OffsetX1);
         skinFile.GetInt(TEXT("Main"), TEXT("OffsetX2"), Settings.OffsetX2);
         skinFile.GetInt(TEXT("Main"), TEXT("OffsetY"), Settings.OffsetY);
+        skinFile.GetInt(TEXT("Main"), TEXT("OffsetXAmPm"), Settings.OffsetXAmPm);
+        skinFile.GetInt(TEXT("Main"), TEXT("OffsetYAmPm"), Settings.OffsetYAmPm);
     }
 }

@@ -1,24 +1,23 @@
 // The skin: its background and digit images, and where its file places the digits.
 #pragma once
 
+#include "1-today/ComPtr.h"
 #include "platform/imaging.h"
 
-// The images of one skin, each owned by the set (one reference) or null when missing.
-// Released by ReleaseImages, and by the destructor for whatever is still held.
+// The images of one skin, each held by the set (one reference) or null when missing.
 struct ImageSet {
-    ImageSet() = default;
-    ~ImageSet();
-    ImageSet(const ImageSet&) = delete;
-    ImageSet& operator=(const ImageSet&) = delete;
-
-    IImage* BackImage = nullptr;
-    IImage* DigitImages[10] = {};
+    ComPtr<IImage> BackImage;
+    ComPtr<IImage> DigitImages[10];
+    // The twelve-hour clock's marks for the hours before and after noon; most skins have none.
+    ComPtr<IImage> AmImage;
+    ComPtr<IImage> PmImage;
 };
 
 // Releases every image of the set, the background first, and empties the slots.
 void ReleaseImages(ImageSet& images);
 
-// Replaces the set with the skin in Settings.SkinPath ("back.png", "0.png" … "9.png") and
-// sets each digit offset that its "skin.txt" gives; the others keep their values. A file
-// that can't be loaded leaves its slot empty.
+// Replaces the set with the skin in Settings.SkinPath ("back.png", "0.png" … "9.png",
+// "am.png", "pm.png") and sets each offset that its "skin.txt" gives (the digits' and the
+// twelve-hour mark's); the others keep their values. A file that can't be loaded leaves
+// its slot empty.
 void LoadSkin(ImageSet& images);

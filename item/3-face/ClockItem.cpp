@@ -1,7 +1,9 @@
 #include "ClockItem.h"
 
+#include "1-today/ClampedRect.h"
+#include "1-today/GdiSelection.h"
+#include "1-today/ScreenContext.h"
 #include "1-today/ScreenScale.h"
-#include "ClampToLong.h"
 #include "DateText.h"
 #include "FontSpec.h"
 #include "platform/gdi.h"
@@ -37,22 +39,12 @@ ClockItem::ClockItem(HINSTANCE instance)
     ItemHeight = ScaleToDevice(32, ScreenAxis::Vertical);
 }
 
-ClockItem::~ClockItem()
-{
-    if (DateFont)
-        DeleteObject(DateFont);
-    ReleaseImages(Images);
-}
-
 void ClockItem::OnInit()
 {
     LoadSettings(TopOffset, BottomOffset);
     LoadSkin(Images);
     FillNameTables();
-    HFONT font = CreateFontFromSpec(Settings.Font.c_str());
-    if (DateFont)
-        DeleteObject(DateFont);
-    DateFont = font;
+    DateFont.reset(CreateFontFromSpec(Settings.Font.c_str()));
 
     const LONG imageHeight = Images.BackImage ? ImageHeight(Images.BackImage) : ScaleToDevice(32, ScreenAxis::Vertical);
     TextHeight = 0;
@@ -60,7 +52,7 @@ void ClockItem::OnInit()
         MeasureDateText();
 
     const std::int64_t offsets = static_cast<std::int64_t>(TopOffset) + BottomOffset;
-    if (Settings.TextPos == 0 || Settings.TextPos == 3)
+    if (IsStacked(ToTextPosition(Settings.TextPos)))
         ItemHeight = ClampToLong(static_cast<std::int64_t>(imageHeight) + TextHeight + offsets);
     else
         ItemHeight = ClampToLong(static_cast<std::int64_t>(std::max(imageHeight, TextHeight)) + offsets);
@@ -72,20 +64,20 @@ void ClockItem::OnInit()
 // line is the height of a "2", and each line feed adds a line.
 void ClockItem::MeasureDateText()
 {
-    HDC screen = GetDC(nullptr);
+    const ScreenContext screen;
     SYSTEMTIME now;
     GetLocalTime(&now);
     ComposeDateText(now, DateText);
-    HGDIOBJ previousFont = SelectObject(screen, DateFont);
-    RECT measured {};
-    DrawTextW(screen, TEXT("2"), 1, &measured, DT_CALCRECT);
-    LineHeight = measured.bottom - measured.top;
+    {
+        const RestoringSelection font(screen.Get(), DateFont.get());
+        RECT measured {};
+        DrawTextW(screen.Get(), TEXT("2"), 1, &measured, DT_CALCRECT);
+        LineHeight = measured.bottom - measured.top;
+    }
     // Lines are counted up to the first zero, where drawing the text stops.
     const std::u16string_view drawn(DateText.c_str());
     const auto lines = 1 + std::count(drawn.begin(), drawn.end(), u'\n');
     TextHeight = ClampToLong(static_cast<std::int64_t>(LineHeight) * lines);
-    SelectObject(screen, previousFont);
-    ReleaseDC(nullptr, screen);
 }
 
 void ClockItem::OnEraseBackground(HDC) { }

@@ -1,17 +1,17 @@
 // The clock item: the skinnable digital clock that the library puts on the Today screen.
 #pragma once
 
+#include "1-today/GdiObject.h"
 #include "1-today/TodayItemBase.h"
 #include "2-settings/ClockSettings.h"
 #include "2-settings/Skin.h"
+#include "FaceLayout.h"
 
 class ClockItem : public TodayItemBase {
 public:
     // Without a window yet; the face shows the local time with its minute one less, so
     // that the first tick finds a new minute.
     explicit ClockItem(HINSTANCE instance);
-    // Deletes the font and releases the images, then the window goes with the base.
-    ~ClockItem() override;
 
     // Loads the settings and the skin, fills the name tables, makes the font, works out
     // the item's height and starts the one-second timer.
@@ -30,7 +30,7 @@ public:
     // again and repaints.
     void Tick();
 
-    HFONT DateFont = nullptr; // owned
+    GdiObject DateFont;
     LONG LineHeight;
     LONG TextHeight;
     LONG TopOffset = 0;
@@ -39,9 +39,16 @@ public:
     WideString DateText;
     bool Highlighted = false;
     RECT HighlightRect {};
-    ImageSet Images; // BackImage and DigitImages, owned
+    ImageSet Images;
 
 private:
     void MeasureDateText();
     void Invalidate(BOOL erase);
+
+    // The layers of a paint, each drawn into the canvas over the one before; info is the
+    // paint's one image record, which every size query writes over.
+    void PaintHostBackground(HDC canvas) const;
+    void PaintClock(HDC canvas, const FaceLayout& layout, LONG backWidth, ImageInfo& info) const;
+    void PaintDateLine(HDC canvas, const FaceLayout& layout) const;
+    void PaintTapFrame(HDC canvas) const;
 };

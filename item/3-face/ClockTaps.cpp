@@ -27,8 +27,15 @@ void ClockItem::OnTapDown(WPARAM, UINT x, UINT y, bool)
     if (!Settings.ShowTapZones)
         return;
     auto zone = FindTapZone(ItemWidth, ItemHeight, Settings.Row, Settings.Column, x, y);
-    if (!zone)
+    // NOTE: In no cell the frame goes, so that the frame never shows a cell whose command
+    // the release would not launch.
+    if (!zone) {
+        if (Highlighted) {
+            Highlighted = false;
+            Invalidate(FALSE);
+        }
         return;
+    }
     HighlightRect = zone->Rect;
     Highlighted = true;
     Invalidate(FALSE);

@@ -1,66 +1,95 @@
 #include "FaceLayout.h"
 
-#include "ClampToLong.h"
+#include "1-today/ClampedRect.h"
 #include "platform/gdi.h"
 
 #include <cstdint>
 
 namespace {
 
-using Wide = std::int64_t;
+// The metrics in 64 bits, where no sum or difference of them can overflow.
+struct WideMetrics {
+    explicit WideMetrics(const FaceMetrics& face)
+        : ItemWidth(face.ItemWidth)
+        , Top(face.TopOffset)
+        , FaceBottom(static_cast<std::int64_t>(face.ItemHeight) - face.BottomOffset)
+        , TextHeight(face.TextHeight)
+        , BackWidth(face.BackWidth)
+        , Position(face.TextPos)
+    {
+    }
 
-RECT MakeRect(Wide left, Wide top, Wide right, Wide bottom)
-{
-    return { ClampToLong(left), ClampToLong(top), ClampToLong(right), ClampToLong(bottom) };
-}
+    std::int64_t ItemWidth;
+    std::int64_t Top; // the face's top: below the top offset
+    std::int64_t FaceBottom; // the face's bottom: above the bottom offset
+    std::int64_t TextHeight;
+    std::int64_t BackWidth;
+    TextPosition Position;
+};
 
-Wide FloorHalf(Wide value)
+std::int64_t FloorHalf(std::int64_t value)
 {
     return value >= 0 ? value / 2 : -((-value + 1) / 2);
+}
+
+// The band gives the date line its room above or below; beside it, the band is the face.
+std::int64_t BandTop(const WideMetrics& m)
+{
+    return m.Position == TextPosition::Above ? m.Top + m.TextHeight : m.Top;
+}
+
+std::int64_t BandBottom(const WideMetrics& m)
+{
+    return m.Position == TextPosition::Below ? m.FaceBottom - m.TextHeight : m.FaceBottom;
+}
+
+LONG BackLeftOf(const WideMetrics& m)
+{
+    switch (m.Position) {
+    case TextPosition::Right:
+        return 0;
+    case TextPosition::Left:
+        return ClampToLong(m.ItemWidth - m.BackWidth);
+    default:
+        return ClampToLong(FloorHalf(m.ItemWidth - m.BackWidth));
+    }
+}
+
+RECT TextRectOf(const WideMetrics& m, bool severalLines)
+{
+    RECT text;
+    switch (m.Position) {
+    case TextPosition::Below:
+        return ClampedRect(0, m.FaceBottom - m.TextHeight, m.ItemWidth, m.FaceBottom);
+    case TextPosition::Above:
+        return ClampedRect(0, m.Top, m.ItemWidth, m.Top + m.TextHeight);
+    case TextPosition::Left:
+        text = ClampedRect(0, m.Top, m.ItemWidth - m.BackWidth, m.FaceBottom);
+        break;
+    default:
+        text = ClampedRect(m.BackWidth, m.Top, m.ItemWidth, m.FaceBottom);
+        break;
+    }
+    // Beside the clock, several lines stand in the middle of the height; DT_VCENTER
+    // centres a single line only.
+    if (severalLines)
+        text.top = ClampToLong(m.Top + (m.FaceBottom - m.TextHeight - m.Top) / 2);
+    return text;
 }
 
 } // namespace
 
 FaceLayout LayOutFace(const FaceMetrics& face)
 {
-    const Wide w = face.Width, h = face.Height, t = face.TopOffset, b = face.BottomOffset;
-    const Wide th = face.TextHeight, wb = face.BackWidth;
-    const LONG p = face.TextPos;
-    FaceLayout layout {};
-
-    if (p == 0) {
-        layout.Band = MakeRect(0, t + th, w, h - b);
-        layout.DigitTop = ClampToLong(t + th + face.OffsetY);
-    } else if (p == 3) {
-        layout.Band = MakeRect(0, t, w, h - b - th);
-        layout.DigitTop = ClampToLong(t + face.OffsetY);
-    } else {
-        layout.Band = MakeRect(0, t, w, h - b);
-        layout.DigitTop = ClampToLong(t + face.OffsetY);
-    }
-
-    if (p == 2)
-        layout.BackLeft = 0;
-    else if (p == 1)
-        layout.BackLeft = ClampToLong(w - wb);
-    else
-        layout.BackLeft = ClampToLong(FloorHalf(w - wb));
-
-    const bool severalLines = th > static_cast<Wide>(face.LineHeight) + 1;
-    layout.TextFormat = severalLines ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER;
-    if (p == 3)
-        layout.TextRect = MakeRect(0, h - b - th, w, h - b);
-    else if (p == 0)
-        layout.TextRect = MakeRect(0, t, w, t + th);
-    else if (p == 1)
-        layout.TextRect = MakeRect(0, t, w - wb, h - b);
-    else
-        layout.TextRect = MakeRect(wb, t, w, h - b);
-    // Beside the clock, several lines stand in the middle of the height; DT_VCENTER
-    // centres a single line only.
-    if (p != 0 && p != 3 && severalLines)
-        layout.TextRect.top = ClampToLong(t + (h - b - th - t) / 2);
-    return layout;
+    const WideMetrics metrics(face);
+    const bool severalLines = metrics.TextHeight > static_cast<std::int64_t>(face.LineHeight) + 1;
+    return FaceLayout {
+        .Band = ClampedRect(0, BandTop(metrics), metrics.ItemWidth, BandBottom(metrics)),
+        .BackLeft = BackLeftOf(metrics),
+        .DigitTop = ClampToLong(BandTop(metrics) + face.OffsetY),
+        .TextRect = TextRectOf(metrics, severalLines),
+        .TextFormat = severalLines ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER,
+    };
 }
 
 std::optional<DigitPair> HourDigits(int hour, bool twelveHours)

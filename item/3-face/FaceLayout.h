@@ -6,14 +6,36 @@
 
 #include <optional>
 
+// Where the date line stands, by the numbers the settings file stores ("TextPos"). A stored
+// number that names none of these is kept as it is and puts the line right of a centred
+// clock.
+enum class TextPosition : LONG {
+    Above = 0,
+    Left = 1, // of the clock, which stands at the right edge
+    Right = 2, // of the clock, which stands at the left edge
+    Below = 3,
+};
+
+// The stored number as a position; every number is kept (a stored 7 stays 7).
+constexpr TextPosition ToTextPosition(LONG stored)
+{
+    return static_cast<TextPosition>(stored);
+}
+
+// Above or below the clock, rather than beside it.
+constexpr bool IsStacked(TextPosition position)
+{
+    return position == TextPosition::Above || position == TextPosition::Below;
+}
+
 struct FaceMetrics {
-    LONG Width; // the item's
-    LONG Height;
+    LONG ItemWidth;
+    LONG ItemHeight;
     LONG TopOffset;
     LONG BottomOffset;
     LONG LineHeight; // one line of the date text
     LONG TextHeight; // the whole date text; 0 without a template
-    LONG TextPos; // 0 date above, 3 below, 1 left of the clock, 2 (and any other) right
+    TextPosition TextPos;
     LONG BackWidth; // the background image's width; 0 without one
     LONG OffsetY; // the digits' line below the band's top
 };
@@ -27,8 +49,8 @@ struct FaceLayout {
 };
 
 // The background image is centred, except at the right edge with the date on the left
-// (1) and at the left edge with the date on the right (2). A centred image wider than
-// the item stays centred, its left edge rounded down and left of the item.
+// and at the left edge with the date on the right. A centred image wider than the item
+// stays centred, its left edge rounded down and left of the item.
 FaceLayout LayOutFace(const FaceMetrics& face);
 
 struct DigitPair {

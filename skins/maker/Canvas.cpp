@@ -1,14 +1,21 @@
 #include "Canvas.h"
 
+#include "png/PngFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <png.h>
 
 Colour Mix(Colour a, Colour b, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
     return { a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t, a.A + (b.A - a.A) * t };
+}
+
+Colour WithAlpha(Colour colour, float alpha)
+{
+    colour.A = alpha;
+    return colour;
 }
 
 Canvas::Canvas(int width, int height)
@@ -32,31 +39,26 @@ void Canvas::Blend(int x, int y, Colour colour, float covered)
 
 namespace {
 
-std::uint8_t Byte(float value)
+std::uint32_t Byte(float value)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
 }
 
-bool Canvas::SavePng(const std::filesystem::path& file) const
+PngPicture Canvas::Picture() const
 {
-    std::vector<std::uint8_t> rows;
-    rows.reserve(Pixels.size() * 4);
+    PngPicture picture { W, H, {} };
+    picture.Pixels.reserve(Pixels.size());
     for (const Colour& pixel : Pixels) {
         float unpremultiply = pixel.A > 0 ? 1.0f / pixel.A : 0.0f;
-        rows.push_back(Byte(pixel.R * unpremultiply));
-        rows.push_back(Byte(pixel.G * unpremultiply));
-        rows.push_back(Byte(pixel.B * unpremultiply));
-        rows.push_back(Byte(pixel.A));
+        picture.Pixels.push_back(Byte(pixel.A) << 24 | Byte(pixel.R * unpremultiply) << 16
+            | Byte(pixel.G * unpremultiply) << 8 | Byte(pixel.B * unpremultiply));
     }
+    return picture;
+}
 
-    png_image image {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(W);
-    image.height = static_cast<png_uint_32>(H);
-    image.format = PNG_FORMAT_RGBA;
-    bool written = png_image_write_to_file(&image, file.c_str(), 0, rows.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return written;
+std::optional<std::string> Canvas::SavePng(const std::filesystem::path& file) const
+{
+    return WritePng(file, Picture());
 }

@@ -3,7 +3,11 @@
 
 #include "Coverage.h"
 
+#include "png/PngPicture.h"
+
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 // Straight (not premultiplied) colour, each channel from 0 to 1.
@@ -16,6 +20,7 @@ struct Colour {
 
 // The colour a fraction t of the way from a to b.
 Colour Mix(Colour a, Colour b, float t);
+Colour WithAlpha(Colour colour, float alpha);
 
 class Canvas {
 public:
@@ -38,8 +43,9 @@ public:
         }
     }
 
-    // Writes an 8-bit RGBA PNG. False when the file can't be written.
-    bool SavePng(const std::filesystem::path& file) const;
+    PngPicture Picture() const;
+    // Writes an 8-bit RGBA PNG. Nothing, or why the file can't be written.
+    std::optional<std::string> SavePng(const std::filesystem::path& file) const;
 
 private:
     int W;

@@ -1,5 +1,7 @@
 #include "Coverage.h"
 
+#include <algorithm>
+
 Coverage::Coverage(int width, int height)
     : W(width)
     , H(height)
@@ -18,6 +20,13 @@ void Coverage::Set(int x, int y, float value)
 {
     if (x >= 0 && y >= 0 && x < W && y < H)
         Values[static_cast<std::size_t>(y) * W + x] = value;
+}
+
+void Coverage::Add(const Coverage& shape, int left, int top)
+{
+    for (int y = 0; y < shape.H; ++y)
+        for (int x = 0; x < shape.W; ++x)
+            Set(left + x, top + y, std::max(At(left + x, top + y), shape.At(x, y)));
 }
 
 Coverage Coverage::BoxAverage(int dx, int dy, int radius) const
@@ -39,4 +48,12 @@ Coverage Coverage::Blurred(int radius) const
 {
     Coverage result = BoxAverage(1, 0, radius).BoxAverage(0, 1, radius);
     return result.BoxAverage(1, 0, radius).BoxAverage(0, 1, radius);
+}
+
+Coverage Coverage::Amplified(float gain) const
+{
+    Coverage result(W, H);
+    for (std::size_t i = 0; i < Values.size(); ++i)
+        result.Values[i] = std::min(1.0f, Values[i] * gain);
+    return result;
 }

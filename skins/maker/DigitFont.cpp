@@ -1,7 +1,9 @@
 #include "DigitFont.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
+#include <vector>
 
 namespace {
 
@@ -44,11 +46,16 @@ std::optional<FontFile> MatchFont(const std::string& name)
 
 }
 
-std::unique_ptr<DigitFont> DigitFont::Open(const std::string& pattern, std::string& error)
+std::unique_ptr<DigitFont> DigitFont::Open(const std::string& fileOrPattern, std::string& error)
 {
-    std::optional<FontFile> file = MatchFont(pattern);
+    std::error_code ignored;
+    std::optional<FontFile> file;
+    if (std::filesystem::is_regular_file(fileOrPattern, ignored))
+        file = FontFile { fileOrPattern, 0 };
+    else
+        file = MatchFont(fileOrPattern);
     if (!file) {
-        error = "fontconfig finds no font for \"" + pattern + "\"";
+        error = "fontconfig finds no font for \"" + fileOrPattern + "\"";
         return nullptr;
     }
 
@@ -109,4 +116,34 @@ std::optional<GlyphInk> DigitFont::Render(char32_t character, int pixels) const
             glyph.Ink.Set(static_cast<int>(x), static_cast<int>(y), row[x] / levels);
     }
     return glyph;
+}
+
+std::optional<GlyphInk> DigitFont::RenderText(std::u32string_view text, int pixels) const
+{
+    struct Placed {
+        int Pen;
+        GlyphInk Glyph;
+    };
+    std::vector<Placed> glyphs;
+    int pen = 0;
+    for (char32_t character : text) {
+        std::optional<GlyphInk> glyph = Render(character, pixels);
+        if (!glyph)
+            return std::nullopt;
+        glyphs.push_back({ pen, std::move(*glyph) });
+        pen += static_cast<int>((Face->glyph->advance.x + 32) >> 6);
+    }
+    if (glyphs.empty())
+        return std::nullopt;
+    int left = glyphs.front().Pen + glyphs.front().Glyph.Left, right = left, top = 0, bottom = 0;
+    for (const Placed& placed : glyphs) {
+        left = std::min(left, placed.Pen + placed.Glyph.Left);
+        right = std::max(right, placed.Pen + placed.Glyph.Left + placed.Glyph.Ink.Width());
+        top = std::max(top, placed.Glyph.Top);
+        bottom = std::max(bottom, placed.Glyph.Ink.Height() - placed.Glyph.Top);
+    }
+    GlyphInk line { left, top, Coverage(right - left, top + bottom) };
+    for (const Placed& placed : glyphs)
+        line.Ink.Add(placed.Glyph.Ink, placed.Pen + placed.Glyph.Left - left, top - placed.Glyph.Top);
+    return line;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The widest and tallest of the ten digits, in font units (the em is UnitsPerEm).
 struct DigitMetrics {
@@ -27,16 +28,18 @@ struct GlyphInk {
 
 class DigitFont {
 public:
-    // The face fontconfig gives for pattern ("DejaVu Sans:bold"), its nearest match when
-    // the machine lacks it. Null, with the reason in error, when no scalable face with all
-    // ten digits can be opened.
-    static std::unique_ptr<DigitFont> Open(const std::string& pattern, std::string& error);
+    // The font file at that path when there is one, else the face fontconfig gives for the
+    // pattern ("DejaVu Sans:bold"), its nearest match when the machine lacks it. Null, with
+    // the reason in error, when no scalable face with all ten digits can be opened.
+    static std::unique_ptr<DigitFont> Open(const std::string& fileOrPattern, std::string& error);
 
     const std::string& File() const { return Path; }
     const DigitMetrics& Metrics() const { return Measures; }
 
     // The character at an em size of `pixels`, lightly hinted; nothing when FreeType fails.
     std::optional<GlyphInk> Render(char32_t character, int pixels) const;
+    // A short text set on one baseline, each character after the advance of the one before.
+    std::optional<GlyphInk> RenderText(std::u32string_view text, int pixels) const;
 
 private:
     struct LibraryDone {

@@ -1,95 +1,205 @@
-// skinmaker: makes the clock's default skin, its images and its skin file, into a folder.
-//
-//   skinmaker [--scale N] [--font PATTERN] FOLDER
-//
-// --scale multiplies every length (1 for 96 dpi screens, 2 for 192 dpi); --font is the
-// fontconfig pattern the digits come from.
-#include "DefaultSkin.h"
+#include "SkinMaker.h"
 
+#include "DigitShapes.h"
+#include "SkinLayout.h"
+#include "SkinLook.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <string>
-#include <string_view>
+#include <memory>
 
 namespace {
 
-struct Options {
-    int Scale = 1;
-    std::string FontPattern = "DejaVu Sans:bold";
-    std::filesystem::path Folder;
-};
-
-int Fail(const std::string& message)
+// Lays the shape, and its blurred and dropped shadow (or glow), onto the canvas at (left, top).
+template <typename ColourOfRow>
+void PaintRaised(
+    Canvas& canvas, const Coverage& shape, int left, int top, const SkinLook& look, int scale, ColourOfRow colourOfRow)
 {
-    std::fprintf(stderr, "skinmaker: %s\n", message.c_str());
-    return 1;
+    Coverage shadow = look.ShadowBlur > 0 ? shape.Blurred(look.ShadowBlur * scale) : shape;
+    if (look.ShadowGain != 1)
+        shadow = shadow.Amplified(look.ShadowGain);
+    canvas.Fill(shadow, left, top + look.ShadowDrop * scale, [&](int) { return look.Shadow; });
+    canvas.Fill(shape, left, top, colourOfRow);
 }
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
+// How far a point lies outside a rectangle with rounded corners (negative inside).
+float DistanceOutsidePanel(float x, float y, float width, float height, float radius)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (argument == "--scale" && hasValue) {
-            char* end = nullptr;
-            long scale = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || scale < 1 || scale > 8) {
-                error = "--scale takes a whole number from 1 to 8, not \"" + std::string(argv[i]) + "\"";
-                return false;
-            }
-            options.Scale = static_cast<int>(scale);
-        } else if (argument == "--font" && hasValue) {
-            options.FontPattern = argv[++i];
-        } else if (!argument.starts_with("--") && options.Folder.empty()) {
-            options.Folder = argument;
-        } else {
-            error = "usage: skinmaker [--scale N] [--font PATTERN] FOLDER";
-            return false;
+    float qx = std::abs(x - width / 2) - (width / 2 - radius);
+    float qy = std::abs(y - height / 2) - (height / 2 - radius);
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+float CoveredAt(float distanceOutside)
+{
+    return std::clamp(0.5f - distanceOutside, 0.0f, 1.0f);
+}
+
+void PaintPanel(Canvas& back, const SkinLayout& layout, const PanelColours& panel)
+{
+    auto width = static_cast<float>(layout.BackWidth);
+    auto height = static_cast<float>(layout.BackHeight);
+    // The corners' radius follows the height: 11 pixels at the default 58.
+    float radius = height * 11.0f / 58.0f;
+    auto line = static_cast<float>(layout.Scale);
+    for (int y = 0; y < layout.BackHeight; ++y) {
+        float down = (y + 0.5f) / height;
+        for (int x = 0; x < layout.BackWidth; ++x) {
+            float outside = DistanceOutsidePanel(x + 0.5f, y + 0.5f, width, height, radius);
+            float body = CoveredAt(outside);
+            float withinOutline = CoveredAt(outside + line);
+            float withinSheen = CoveredAt(outside + 2 * line);
+            back.Blend(x, y, Mix(panel.Top, panel.Bottom, down), body);
+            back.Blend(x, y, panel.Outline, body - withinOutline);
+            back.Blend(x, y, Mix(panel.SheenTop, panel.SheenBottom, down), withinOutline - withinSheen);
         }
     }
-    if (options.Folder.empty()) {
-        error = "usage: skinmaker [--scale N] [--font PATTERN] FOLDER";
-        return false;
+}
+
+// The ink's colour by the row of an image whose top lies at Top on back.png's rows, so that
+// the digits, the colon and the marks share one fade.
+struct InkFade {
+    const SkinLook& Look;
+    const SkinLayout& Layout;
+    int Top;
+
+    Colour operator()(int y) const
+    {
+        float down = static_cast<float>(y + Top - Layout.OffsetY - Layout.InkTop) / Layout.InkHeight;
+        return Mix(Look.InkTop, Look.InkBottom, down);
     }
-    return true;
-}
+};
 
-bool WriteText(const std::filesystem::path& file, const std::string& text)
+class SkinPainter {
+public:
+    SkinPainter(const SkinRecipe& recipe, const SkinLook& look, const SkinLayout& layout)
+        : Recipe(recipe)
+        , Look(look)
+        , Layout(layout)
+    {
+    }
+
+    Canvas Back() const
+    {
+        Canvas back(Layout.BackWidth, Layout.BackHeight);
+        if (Look.HasPanel)
+            PaintPanel(back, Layout, Look.Panel);
+        PaintRaised(back, Colon(Layout, Recipe.Digits), 0, 0, Look, Layout.Scale, InkFade { Look, Layout, 0 });
+        return back;
+    }
+
+    // A digit over the faint segments that aren't lit, when there are such.
+    Canvas Digit(const Coverage& shape) const
+    {
+        Canvas image(Layout.CellWidth, Layout.CellHeight);
+        if (Look.UnlitAlpha > 0) {
+            Colour unlit = WithAlpha(Look.InkTop, Look.UnlitAlpha);
+            image.Fill(SegmentDigit(Layout, AllSegments), 0, 0, [&](int) { return unlit; });
+        }
+        PaintRaised(image, shape, 0, 0, Look, Layout.Scale, InkFade { Look, Layout, Layout.OffsetY });
+        return image;
+    }
+
+    Canvas Mark(const Coverage& shape) const
+    {
+        Canvas image(Layout.MarkWidth, Layout.MarkHeight);
+        PaintRaised(image, shape, 0, 0, Look, Layout.Scale, InkFade { Look, Layout, Layout.OffsetYAmPm });
+        return image;
+    }
+
+private:
+    const SkinRecipe& Recipe;
+    const SkinLook& Look;
+    const SkinLayout& Layout;
+};
+
+std::string SkinFileText(const SkinRecipe& recipe, const SkinLayout& layout)
 {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
+    auto line = [](const char* key, int value) { return std::string(key) + "=" + std::to_string(value) + "\r\n"; };
+    return "; Where the hour and minute digits and the AM/PM mark sit on back.png.\r\n"
+           "; Made by `ovalmere skin make` with "
+        + RecipeOptions(recipe) + ".\r\n[Main]\r\n" + line("OffsetX1", layout.OffsetX1)
+        + line("OffsetX2", layout.OffsetX2) + line("OffsetY", layout.OffsetY) + line("OffsetXAmPm", layout.OffsetXAmPm)
+        + line("OffsetYAmPm", layout.OffsetYAmPm);
 }
 
-}
-
-int main(int argc, char** argv)
+const char* PanelName(SkinPanel panel)
 {
-    Options options;
+    switch (panel) {
+    case SkinPanel::None:
+        return "none";
+    case SkinPanel::Light:
+        return "light";
+    case SkinPanel::Glass:
+        return "glass";
+    default:
+        return "dark";
+    }
+}
+
+} // namespace
+
+std::string RecipeOptions(const SkinRecipe& recipe)
+{
+    std::string options;
+    if (recipe.Digits == SkinDigits::Segments)
+        options += "--digits segments ";
+    else
+        options += "--font \"" + recipe.Font + "\" ";
+    options += "--height " + std::to_string(recipe.Height) + " ";
+    if (recipe.Colour) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%06X", *recipe.Colour & 0xFFFFFF);
+        options += "--colour " + std::string(colour) + " ";
+    }
+    options += "--panel " + std::string(PanelName(recipe.Panel)) + " --dpi " + std::to_string(96 * recipe.Scale);
+    return options;
+}
+
+std::optional<std::string> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& folder)
+{
     std::string error;
-    if (!ParseOptions(argc, argv, options, error))
-        return Fail(error);
-    std::unique_ptr<DigitFont> font = DigitFont::Open(options.FontPattern, error);
-    if (!font)
-        return Fail(error);
-
-    std::error_code ignored;
-    std::filesystem::create_directories(options.Folder, ignored);
-    SkinLayout layout = LayOutSkin(font->Metrics(), options.Scale);
-    std::filesystem::path back = options.Folder / "back.png";
-    if (!PaintBack(layout).SavePng(back))
-        return Fail("can't write " + back.string());
-    for (int digit = 0; digit < 10; ++digit) {
-        std::filesystem::path file = options.Folder / (std::to_string(digit) + ".png");
-        std::optional<Canvas> image = PaintDigit(*font, layout, digit);
-        if (!image)
-            return Fail("can't render the digit " + std::to_string(digit) + " from " + font->File());
-        if (!image->SavePng(file))
-            return Fail("can't write " + file.string());
+    std::unique_ptr<DigitFont> marks = DigitFont::Open(MarkFont, error);
+    if (!marks)
+        return error;
+    std::unique_ptr<DigitFont> digits;
+    if (recipe.Digits == SkinDigits::Font) {
+        digits = DigitFont::Open(recipe.Font, error);
+        if (!digits)
+            return error;
     }
-    std::filesystem::path skinFile = options.Folder / "skin.txt";
-    if (!WriteText(skinFile, SkinFileText(layout)))
-        return Fail("can't write " + skinFile.string());
-    return 0;
+    SkinLook look = LookOf(recipe);
+    SkinLayout layout = LayOutSkin(recipe, look, digits.get(), *marks);
+    SkinPainter painter(recipe, look, layout);
+
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made)
+        return "cannot make the folder " + folder.string() + " (" + made.message() + ")";
+    if (auto failed = painter.Back().SavePng(folder / "back.png"))
+        return failed;
+    for (int digit = 0; digit < 10; ++digit) {
+        std::optional<Coverage> shape
+            = digits ? FontDigit(*digits, layout, digit) : std::optional<Coverage>(SegmentDigit(layout, digit));
+        if (!shape)
+            return "cannot render the digit " + std::to_string(digit) + " from " + digits->File();
+        if (auto failed = painter.Digit(*shape).SavePng(folder / (std::to_string(digit) + ".png")))
+            return failed;
+    }
+    for (auto [text, name] : { std::pair { U"AM", "am.png" }, std::pair { U"PM", "pm.png" } }) {
+        std::optional<Coverage> shape = Mark(*marks, layout, text);
+        if (!shape)
+            return "cannot render the mark from " + marks->File();
+        if (auto failed = painter.Mark(*shape).SavePng(folder / name))
+            return failed;
+    }
+    std::filesystem::path skinFile = folder / "skin.txt";
+    std::ofstream out(skinFile, std::ios::binary | std::ios::trunc);
+    out << SkinFileText(recipe, layout);
+    if (!out.flush())
+        return "cannot write " + skinFile.string();
+    return std::nullopt;
 }

@@ -2,8 +2,8 @@
 // and the pictures the tests look at.
 #pragma once
 
-#include "PngFile.h"
 #include "TodayProcess.h"
+#include "png/PngFile.h"
 #include "support/DeviceRootFixture.h"
 
 #include <cstdint>

@@ -68,8 +68,8 @@ TEST_F(SnapshotTest, TapsComeFirstThenThePressIsHeldWhileTheScreenIsTaken)
 TEST_F(SnapshotTest, TheWallpaperIsScaledToTheScreenAndShowsBehindTheItems)
 {
     // Red, green, blue and black, written by the host's own writer.
-    std::vector<std::uint32_t> rgb = { 0xFF0000, 0x00FF00, 0x0000FF, 0x000000 };
-    ASSERT_FALSE(WritePng(ScratchFile("wall.png"), rgb.data(), 2, 2));
+    PngPicture rgb { 2, 2, { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000 } };
+    ASSERT_FALSE(WritePng(ScratchFile("wall.png"), rgb, PngColor::Rgb));
     AddItem(u"Clear", TEST_ITEM, { { u"Color", u"FFFFFF" }, { u"Height", u"40" }, { u"Watermark", u"1" } });
     PngPicture picture = Snapshot({ "--wallpaper", ScratchFile("wall.png").string() });
 
@@ -82,6 +82,49 @@ TEST_F(SnapshotTest, TheWallpaperIsScaledToTheScreenAndShowsBehindTheItems)
     EXPECT_NE(middle, 0xFF0000u) << "scaled smoothly, not by picking pixels";
     std::vector<std::uint32_t> expected = BackgroundPixels(240, 320, ScratchFile("wall.png"));
     EXPECT_EQ(PixelAt(picture, 60, 200), expected[200 * 240 + 60]);
+}
+
+// A picture in bands of red, green, blue and white across (or down) it, each band as wide
+// (or high) as given.
+PngPicture Bands(bool across, int length, const std::vector<int>& bands)
+{
+    constexpr std::uint32_t Colours[] = { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF };
+    std::vector<std::uint32_t> line;
+    for (std::size_t band = 0; band < bands.size(); ++band)
+        line.insert(line.end(), bands[band], Colours[band]);
+    int size = static_cast<int>(line.size());
+    PngPicture picture { across ? size : length, across ? length : size, {} };
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            picture.Pixels.push_back(line[across ? x : y]);
+    return picture;
+}
+
+TEST_F(SnapshotTest, TheWallpaperCoversTheScreenWithItsProportionsKeptCutEvenlyFromBothSides)
+{
+    struct Case {
+        const char* What;
+        PngPicture Wallpaper;
+        std::vector<std::pair<int, int>> Green; // screen points
+        std::vector<std::pair<int, int>> Blue;
+    };
+    // 480 × 160 on 240 × 320: the middle 120 columns, doubled, cover the screen; the red
+    // and white bands at the sides are cut.
+    // 100 × 400: the middle 133 rows, 2.4 times as large; red above and white below are cut.
+    std::vector<Case> cases { { "wide", Bands(true, 160, { 180, 60, 60, 180 }), { { 3, 0 }, { 110, 319 }, { 60, 160 } },
+                                  { { 130, 0 }, { 236, 319 }, { 180, 160 } } },
+        { "tall", Bands(false, 100, { 133, 67, 66, 134 }), { { 0, 3 }, { 239, 150 }, { 120, 80 } },
+            { { 0, 172 }, { 239, 316 }, { 120, 240 } } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_FALSE(WritePng(ScratchFile("wall.png"), c.Wallpaper, PngColor::Rgb));
+        PngPicture picture = Snapshot({ "--wallpaper", ScratchFile("wall.png").string() });
+        ASSERT_EQ(picture.Width, 240);
+        for (auto [x, y] : c.Green)
+            EXPECT_EQ(PixelAt(picture, x, y), 0x00FF00u) << x << "," << y;
+        for (auto [x, y] : c.Blue)
+            EXPECT_EQ(PixelAt(picture, x, y), 0x0000FFu) << x << "," << y;
+    }
 }
 
 TEST_F(SnapshotTest, AWallpaperThatIsNoPngIsNamedWithExitCode2)

@@ -2,8 +2,8 @@
 // find a window, read its pixels back (xwd), click into it (xdotool).
 #pragma once
 
-#include "PngFile.h"
 #include "TodayProcess.h"
+#include "png/PngFile.h"
 
 #include <memory>
 #include <optional>

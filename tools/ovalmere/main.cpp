@@ -1,5 +1,6 @@
 // ovalmere: a companion command for users of the clock.
 #include "ShowCommand.h"
+#include "SkinCommand.h"
 
 #include "platform/device.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr const char* Usage = "usage: ovalmere show [--root DIR] [--time \"YYYY-MM-DD HH:MM[:SS]\"]\n"
+                              "       ovalmere skin make NAME [--root DIR] [options] (see ovalmere skin --help)\n"
                               "  show    print what the settings and skin files of the device root give\n"
                               "  --root  the device root (default ~/.local/share/today/device)\n"
                               "  --time  the local time to compose the date text for (default now)\n";
@@ -24,6 +26,8 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "skin")
+        return SkinCommand(argc - 2, argv + 2);
     std::string_view command;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];

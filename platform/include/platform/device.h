@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #pragma GCC visibility push(default)
@@ -26,18 +27,59 @@ std::filesystem::path DefaultRoot();
 // '\' and '/' both separate names; empty names and "." are skipped; ".." goes up but never
 // above the root. Each name is matched among the folder's entries without regard to case,
 // an exact match first; a name that matches nothing is kept as written, so the result
-// can name a file that is yet to be created.
+// can name a file that is yet to be created. A symbolic link below the root is followed as
+// if the root were the whole file system (an absolute target counts from the root, ".."
+// stops at it), so the result is a path through no link below the root and never leads
+// out of it; a link that can't be resolved (a loop) gives the empty path, which names no
+// file. Opening, loading and launching by device path resolve names the same way.
 std::filesystem::path HostPath(std::u16string_view devicePath);
+
+// LoadLibraryW for a path that is always a device path, also one that doesn't start with
+// '\': what the registry names (an item's "DLL") is loaded with this, so that nothing
+// outside the root is loaded from it; LoadLibraryW also takes host paths, for what a user
+// types. Answers as LoadLibraryW does (null and ERROR_MOD_NOT_FOUND when nothing is there).
+HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
+
+// ---- The registry file
+
+// Makes the registry calls that follow, until it is destroyed, one change of
+// "registry.reg": it waits for the registry's lock (a file beside it, held by every
+// writer of any process) and keeps it, the calls see and change the registry in memory,
+// and Commit writes them all at once, through a temporary file renamed over the old one.
+// Destroyed without a Commit, the changes are dropped and the file is as it was. Other
+// processes that read meanwhile see the registry from before. A transaction begun while
+// another lives in the process joins it. When the lock can't be taken or the file can't be
+// written over (it can't be parsed), every change inside answers that error, as Commit
+// does, and RegistryProblem tells why.
+class RegistryTransaction {
+public:
+    RegistryTransaction();
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+    // Writes the changes made so far: ERROR_SUCCESS, or the registry's error code.
+    LONG Commit();
+};
+
+// Why the last registry change was refused, in one line that names the file and, for a
+// line that can't be parsed, its number ("/…/registry.reg:12: a value whose data can't be
+// read; the file is left as it is"). Empty after a change that succeeded.
+std::string RegistryProblem();
 
 // The local time that GetLocalTime reports. Pinned, it stays at the given time; started,
 // it runs on from the given time at the real clock's pace; by default it is the system
-// clock in the local time zone. The day of the week is worked out from the date.
-void PinClock(const SYSTEMTIME& localTime);
-void StartClockAt(const SYSTEMTIME& localTime);
+// clock in the local time zone. The day of the week is worked out from the date. The
+// clock takes the device's years, 1601 to 30827; pinning or starting it at a time outside
+// them, or at one that doesn't exist (a 31 April, a 25th hour), answers false and leaves
+// the clock as it was.
+bool PinClock(const SYSTEMTIME& localTime);
+bool StartClockAt(const SYSTEMTIME& localTime);
 void UseSystemClock();
 
 // Reads "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" as a local time, with its day of the
-// week. Nothing for any other text or a date or time that doesn't exist.
+// week: the years 1601 to 9999, so that a clock started at any of them runs on for
+// thousands of years. Nothing for any other text or a date or time that doesn't exist.
 std::optional<SYSTEMTIME> ParseTime(std::string_view text);
 
 // The device's screen. Changing it clears the screen's pixels to black.

@@ -22,7 +22,9 @@ struct SECURITY_ATTRIBUTES;
 // Opens or creates the file at a device path. Answers a handle that the caller closes with
 // CloseHandle, or INVALID_HANDLE_VALUE with the reason for GetLastError (a folder, or a
 // file that is missing for OPEN_EXISTING, is ERROR_FILE_NOT_FOUND; ERROR_PATH_NOT_FOUND
-// when a folder on the way is missing). Security attributes and templates are ignored.
+// when a folder on the way is missing). Names resolve as device.h's HostPath says, so a
+// symbolic link never leads out of the device root. Security attributes and templates are
+// ignored.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD creation,
     DWORD flags, HANDLE templateFile);
 

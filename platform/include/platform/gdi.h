@@ -95,6 +95,8 @@ constexpr BYTE FF_DONTCARE = 0x00;
 constexpr BYTE FF_ROMAN = 0x10;
 constexpr BYTE FF_SWISS = 0x20;
 constexpr BYTE FF_MODERN = 0x30;
+constexpr BYTE FF_SCRIPT = 0x40;
+constexpr BYTE FF_DECORATIVE = 0x50;
 
 constexpr int LF_FACESIZE = 32;
 
@@ -161,7 +163,8 @@ constexpr BYTE TMPF_FIXED_PITCH = 0x01;
 constexpr BYTE TMPF_VECTOR = 0x02;
 constexpr BYTE TMPF_TRUETYPE = 0x04;
 
-// bmBits is always null: a bitmap's pixels are reached through a device context.
+// bmBits is the pixels of a DIB section and null for any other bitmap, whose pixels are
+// reached through a device context.
 struct BITMAP {
     LONG bmType;
     LONG bmWidth;
@@ -171,6 +174,38 @@ struct BITMAP {
     WORD bmBitsPixel;
     LPVOID bmBits;
 };
+
+// A device-independent bitmap's description, as CreateDIBSection takes it. biHeight < 0
+// describes rows from the top down.
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
 
 // ---- Device contexts
 
@@ -215,6 +250,16 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // The caller deletes it with DeleteObject. Null for a bad context, a size of 0 or less, or
 // one past 16384 pixels a side or 64 Mi pixels in all.
 HBITMAP CreateCompatibleBitmap(HDC context, int width, int height);
+// A bitmap whose pixels the program reaches directly: *bits is set to them, 4 bytes a
+// pixel in the order blue, green, red and a fourth byte GDI leaves 0 where it draws, row
+// after row from the top, biWidth × 4 bytes a row, all 0 at first. Select it into a memory
+// context to draw on it or from it; what the program writes there GDI draws from, and
+// what GDI draws the program reads. The pixels live as long as the bitmap (until it is
+// deleted and no context holds it). Only 32-bit BI_RGB sections from the top down
+// (biHeight < 0) are made, with DIB_RGB_COLORS and no section handle; the same size
+// limits as CreateCompatibleBitmap's hold. Null, with *bits null, for anything else. The
+// caller deletes it with DeleteObject.
+HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 
 // Frees a pen, brush, font or bitmap. The handle is refused from then on; an object still
 // selected into a context lives until it is replaced there. TRUE for a stock object, which
@@ -229,8 +274,12 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 
 // A font made to the description; matching it to an installed face waits until it is
 // first measured or drawn, where a face the machine lacks gets the nearest one, and a face
-// without a bold or italic style is emboldened or slanted. lfQuality picks the rendering:
-// CLEARTYPE_QUALITY subpixel, NONANTIALIASED_QUALITY plain, any other grey anti-aliasing.
+// without a bold or italic style is emboldened or slanted. A weight of FW_SEMIBOLD or more
+// draws bold at every size: from the bold face's outlines or bitmaps where they are bolder
+// than the regular face's, emboldened where they are not. lfQuality picks the rendering:
+// CLEARTYPE_QUALITY subpixel smoothing and ANTIALIASED_QUALITY grey smoothing, both from
+// the outlines, never a face's bitmaps; NONANTIALIASED_QUALITY plain and any other grey
+// smoothing, both drawing the face's bitmaps at the sizes where it has them.
 // lfWidth, escapement, orientation and strike-out are kept but not drawn. The caller
 // deletes it with DeleteObject. Null only for a null description.
 HFONT CreateFontIndirectW(const LOGFONTW* description);
@@ -240,8 +289,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* description);
 // Fills the rectangle with the selected brush and strokes its outline with the selected
 // pen. The pen is centred on the edge pixels: the lines x = left, x = right - 1, y = top and
 // y = bottom - 1, a pen w wide covering w / 2 pixels before the line and the rest from it
-// on; a wide pen's round tip rounds the outer corners. The brush fills (left, top,
-// right - 1, bottom - 1). FALSE for a bad context.
+// on; a pen 3 or more wide has a round tip that rounds the outer corners, so each
+// outermost corner pixel stays unpainted. The brush fills (left, top, right - 1,
+// bottom - 1). FALSE for a bad context.
 BOOL Rectangle(HDC context, int left, int top, int right, int bottom);
 
 // Fills the rectangle with the brush, outline and all. FALSE for a bad context or brush.
@@ -263,24 +313,38 @@ COLORREF SetPixel(HDC context, int x, int y, COLORREF color);
 // Draws text (count characters, or up to its terminating zero when count is -1) in the
 // selected font and text colour inside rect, clipped to it unless format has DT_NOCLIP.
 // Lines break at CR, LF and CR LF unless format has DT_SINGLELINE; DT_WORDBREAK wraps
-// them at blanks to the rectangle's width, never breaking a word: one wider than the
-// rectangle stands alone on its line, aligned and clipped like any. Each line is
+// them at blanks to the rectangle's width, a word staying at the end of a line only when
+// the blank after it fits too, and never breaking a word: one wider than the rectangle
+// stands alone on its line, aligned and clipped like any. Each glyph stands at its own
+// whole-pixel advance, with no kerning: a line is as wide as its characters. Each line is
 // DT_LEFT, DT_CENTER or DT_RIGHT in the rectangle, one line's height (the font's cell)
 // below the last, from the top; DT_VCENTER and DT_BOTTOM place the line of a
 // DT_SINGLELINE text and do nothing otherwise. Unless format has DT_NOPREFIX, '&' marks
-// the next character as a mnemonic (drawn underlined) and "&&" draws one '&'. With
+// the next character as a mnemonic (underlined to a pixel before the next character) and "&&" draws one '&'. With
 // the OPAQUE background mode each line's cell is filled with the background colour first.
 // Characters the font's face lacks come from another installed face that has them; right
 // to left words read right to left; tabs, and the line breaks of a DT_SINGLELINE text,
 // are blanks.
 // DT_CALCRECT draws nothing: it sets rect's right and bottom to hold the lines, keeping
-// its left and top whatever the alignment. Answers the height of the text (for a placed
+// its left and top whatever the alignment; a DT_VCENTER single line is measured where it
+// would be drawn, its bottom the rectangle's. Answers the height of the text (for a placed
 // single line, from rect's top to the text's bottom), an empty text being 0 high; 0 with
 // GetLastError for a bad context or a null text or rectangle.
 int DrawTextW(HDC context, LPCWSTR text, int count, RECT* rect, UINT format);
 
-// The selected font's measures. FALSE for a bad context or a null record.
+// The measures of the font chosen for the selected one, which may be another face than the
+// description named: tmPitchAndFamily holds the face's family (FF_SWISS ...) with
+// TMPF_VECTOR and TMPF_TRUETYPE, and TMPF_FIXED_PITCH for a variable pitch; tmItalic is
+// 255 for an italic font; tmCharSet is the character set asked for where the face has it,
+// otherwise the face's own (ANSI_CHARSET for a Western face), never DEFAULT_CHARSET.
+// FALSE for a bad context or a null record.
 BOOL GetTextMetricsW(HDC context, TEXTMETRICW* metrics);
+
+// The family name of the face chosen for the selected font, which may be another than the
+// description named. Copies at most count - 1 characters and a terminator into name and
+// answers how many it copied, the terminator included; with a null name it answers the
+// length of the name plus one. 0 for a bad context, or a name with a count below 1.
+int GetTextFaceW(HDC context, int count, LPWSTR name);
 
 // The width of count characters of text in the selected font on one line (no prefixes,
 // no line breaks), and the font's cell height. FALSE for a bad context or a count below 0.

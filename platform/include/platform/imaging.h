@@ -95,6 +95,9 @@ protected:
     ~IImage() = default;
 };
 
+// Who frees a buffer handed to CreateImageFromBuffer: here always its caller.
+enum BufferDisposalFlag { BufferDisposalFlagNone = 0 };
+
 // Makes images. Images live on by their own references when the factory is released.
 class IImagingFactory : public IUnknown {
 public:
@@ -106,6 +109,13 @@ public:
     // in all (refused before the pixels are allocated); E_OUTOFMEMORY when memory runs
     // out; E_POINTER for a null image.
     virtual HRESULT CreateImageFromFile(const WCHAR* path, IImage** image) = 0;
+
+    // Decodes size bytes of PNG data in memory as CreateImageFromFile decodes a file, with
+    // the same answers (E_INVALIDARG for a null buffer or a disposal other than
+    // BufferDisposalFlagNone). The buffer stays the caller's; the image is decoded now, so
+    // it needs the buffer no longer than the call.
+    virtual HRESULT CreateImageFromBuffer(const void* buffer, UINT size, BufferDisposalFlag disposal, IImage** image)
+        = 0;
 
 protected:
     ~IImagingFactory() = default;

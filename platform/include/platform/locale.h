@@ -35,8 +35,10 @@ constexpr LCTYPE LOCALE_SABBREVMONTHNAME12 = 79;
 
 // Copies the item's text, terminated, into buffer and answers its length in characters
 // with the zero. With a size of 0 it answers the length needed and writes nothing.
-// The names come from the process's LC_TIME locale. Answers 0, with GetLastError set,
-// for an unknown locale or item (ERROR_INVALID_PARAMETER), a locale that can't be had,
+// The names come from the process's LC_TIME locale (LC_ALL, LC_TIME or LANG), the C
+// locale's when it names one that isn't installed, as setlocale does. Answers 0, with
+// GetLastError set, for an unknown locale or item (ERROR_INVALID_PARAMETER), a name that
+// can't be converted,
 // or a buffer too small for the text and its zero (ERROR_INSUFFICIENT_BUFFER).
 int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size);
 

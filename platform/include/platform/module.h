@@ -33,8 +33,10 @@ inline bool IS_INTRESOURCE(LPCWSTR name)
 // ---- Using libraries
 
 // Loads a library and calls its entry with DLL_PROCESS_ATTACH (after its global objects
-// are built). A path that starts with '\' is a device path (device.h's HostPath); any
-// other is a host path when a file is there, and a device path otherwise. Loading the same
+// are built). A path that starts with '\' is a device path (device.h's HostPath: no link
+// leads out of the root); any other is a host path when a file is there, and a device
+// path otherwise. What the registry names is loaded with device.h's LoadDeviceLibrary,
+// which never takes a host path. Loading the same
 // file again answers the same handle and counts the load; only the first calls the entry.
 // The handle stays valid until as many FreeLibrary calls. Null when there is no such file
 // (ERROR_MOD_NOT_FOUND), when the file is not a shared library or declares no library

@@ -29,19 +29,35 @@ constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
+// The registry file can't be parsed, so it is not written over.
+constexpr DWORD ERROR_BADDB = 1009;
+
 struct SECURITY_ATTRIBUTES;
 
 // The registry calls answer ERROR_SUCCESS or an error code. Key and value names are
 // matched without regard to case; "\" separates the names of a key path. The registry is
-// read from the device root's "registry.reg" at each call, so edits by hand or by another
-// process are seen; a file that can't be read or parsed acts as an empty registry.
+// the device root's "registry.reg", UTF-8 or UTF-16LE with its mark; each call looks at the
+// file (one stat) and parses it again only when it changed, so edits by hand or by another
+// process are seen. A file that can't be read acts as an empty registry; of one with lines
+// that can't be parsed, the other lines are read. Keys go 512 levels deep below a root;
+// a key name holds 255 characters and a value name 16383; a value's data is bounded only
+// by the 16 MiB that the whole file may take.
+//
+// Each change holds the registry's lock, reads the file as it is then, and writes it back
+// whole through a temporary file renamed over it, in the encoding it came in, with every
+// comment line and every value kept as it was (values of a form these calls don't read
+// too), so that neither a crash nor a second writer loses anything. A change answers
+// ERROR_BADDB, and writes nothing, when the file has a line that can't be parsed;
+// ERROR_OUTOFMEMORY when the file would grow past 16 MiB; ERROR_ACCESS_DENIED when it
+// can't be read, locked or written (device.h's RegistryProblem says which line or why;
+// its RegistryTransaction makes several calls one change).
 
 // Opens an existing key below root; *result gets a handle that the caller closes with
 // RegCloseKey. ERROR_FILE_NOT_FOUND when the key doesn't exist.
 LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result);
 
-// Opens the key, creating it and the keys on its way when missing. The file is rewritten
-// through a temporary file renamed over it, so a crash never leaves half a registry.
+// Opens the key, creating it and the keys on its way when missing. ERROR_INVALID_NAME for
+// a name with a control character, ERROR_INVALID_PARAMETER for one too long or too deep.
 LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
     SECURITY_ATTRIBUTES* security, HKEY* result, LPDWORD disposition);
 
@@ -54,7 +70,8 @@ LONG RegCloseKey(HKEY key);
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
 
 // Stores a value, replacing one of the same name. For REG_SZ the data is UTF-16 text
-// whose size in bytes includes its terminating zero.
+// whose size in bytes includes its terminating zero. ERROR_INVALID_PARAMETER for a name
+// too long or with a control character.
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 
 // The name of the index-th subkey (in the order they were created), copied with its zero

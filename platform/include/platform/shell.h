@@ -29,13 +29,13 @@ struct SHELLEXECUTEINFO {
 };
 
 // Opens lpFile, taken whole as one name; no shell ever sees the text. A device path of an
-// executable file, or else an executable program of that name on PATH, is started with
-// the name as its only argument; an existing document or a web address ("scheme:...") is
-// handed, as one argument, to xdg-open. Returns at once; the started process is never
-// left as a zombie. FALSE, with GetLastError, when there is nothing of that name
-// (ERROR_FILE_NOT_FOUND), no xdg-open for a document (ERROR_NO_ASSOCIATION), a wrong
-// cbSize (ERROR_INVALID_PARAMETER) or the start failed. lpParameters, lpDirectory and the
-// verb are not used; hProcess stays null.
+// executable file (its names resolved as device.h's HostPath says, so a link never leads
+// out of the root, and what starts is the resolved file), or else an executable program
+// of that name on PATH, is started with the name as its only argument; an existing document or a web address
+// ("scheme:...") is handed, as one argument, to xdg-open. Returns at once; the started process is never left as a
+// zombie. FALSE, with GetLastError, when there is nothing of that name (ERROR_FILE_NOT_FOUND), no xdg-open for a
+// document (ERROR_NO_ASSOCIATION), a wrong cbSize (ERROR_INVALID_PARAMETER) or the start failed. lpParameters,
+// lpDirectory and the verb are not used; hProcess stays null.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 
 // SHRecognizeGesture: answer the gesture instead of notifying anyone. The only flag.

@@ -276,6 +276,34 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC timerProc);
 // Stops the window's timer id. FALSE when the window has no such timer.
 BOOL KillTimer(HWND window, UINT_PTR id);
 
+// ---- Rectangles
+//
+// Right and bottom are exclusive: a rectangle is empty when its right is not past its left
+// or its bottom not past its top. None of these calls needs a window, and each answers
+// FALSE for a null pointer, writing nothing.
+
+// Sets rect to (left, top, right, bottom), as given. TRUE.
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
+
+// TRUE when rect is empty (or null).
+BOOL IsRectEmpty(const RECT* rect);
+
+// Sets dest to the part a and b both cover and answers TRUE; when they don't overlap,
+// dest becomes (0, 0, 0, 0) and the answer is FALSE. dest may be a or b.
+BOOL IntersectRect(RECT* dest, const RECT* a, const RECT* b);
+
+// Sets dest to the smallest rectangle that covers a and b, an empty one adding nothing,
+// and answers TRUE; when both are empty, dest becomes (0, 0, 0, 0) and the answer is
+// FALSE. dest may be a or b.
+BOOL UnionRect(RECT* dest, const RECT* a, const RECT* b);
+
+// Moves rect by (dx, dy). A coordinate that would leave the 32-bit range stops at its
+// end rather than wrap. TRUE.
+BOOL OffsetRect(RECT* rect, int dx, int dy);
+
+// TRUE when point lies in rect: left and top inside, right and bottom outside.
+BOOL PtInRect(const RECT* rect, POINT point);
+
 // ---- The system
 
 // SM_CXSCREEN and SM_CYSCREEN: the screen's width and height (device.h); 0 for any other.

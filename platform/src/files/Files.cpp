@@ -1,7 +1,6 @@
 #include "platform/files.h"
 #include "FileObject.h"
-#include "platform/device.h"
-#include "platform/wide.h"
+#include "device/DevicePath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,26 +13,6 @@ FileObject::~FileObject()
 }
 
 namespace {
-
-DWORD ErrorFromErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EEXIST:
-        return ERROR_FILE_EXISTS;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_INVALID_PARAMETER;
-    }
-}
 
 int OpenFlags(DWORD access, DWORD creation)
 {
@@ -71,27 +50,18 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string hostPath = Device::HostPath(path).string();
-    int descriptor = ::open(hostPath.c_str(), OpenFlags(access, creation), 0644);
-    if (descriptor < 0) {
-        int error = errno;
-        // A missing name is a missing file only when its folder is there.
-        std::error_code ignored;
-        bool folderMissing
-            = error == ENOENT && !std::filesystem::is_directory(std::filesystem::path(hostPath).parent_path(), ignored);
-        SetLastError(folderMissing ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error));
+    FileDescriptor opened = OpenDevicePath(path, OpenFlags(access, creation), 0644);
+    if (!opened)
         return INVALID_HANDLE_VALUE;
-    }
     // A folder opens on Linux, but it is not a file on the device.
     struct stat status { };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (::fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     bool reading = access & GENERIC_READ;
     bool writing = access & GENERIC_WRITE;
-    return AddKernelHandle(std::make_shared<FileObject>(descriptor, reading, writing));
+    return AddKernelHandle(std::make_shared<FileObject>(opened.Release(), reading, writing));
 }
 
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh)

@@ -66,8 +66,7 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
             copy.data(), (drawn.right - drawn.left) * 4));
         readX = readY = 0;
     } else {
-        sourceImage.reset(
-            pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width, from.Height, from.Pixels, from.Width * 4));
+        sourceImage = from.SourceImage();
     }
     PixmanImage destinationImage = to.Image();
     if (!sourceImage || !destinationImage)

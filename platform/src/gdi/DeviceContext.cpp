@@ -11,6 +11,30 @@ HandleTable<DeviceContext>& Contexts()
     return table;
 }
 
+// The screen's pixels as a pixman image, made again when the screen is.
+pixman_image_t* ScreenImage(ScreenSurface& screen)
+{
+    static std::uint32_t* pixels = nullptr;
+    static int width = 0;
+    static int height = 0;
+    static PixmanImage image;
+    if (!image || pixels != screen.Pixels() || width != screen.Width() || height != screen.Height()) {
+        pixels = screen.Pixels();
+        width = screen.Width();
+        height = screen.Height();
+        image.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels, width * 4));
+    }
+    return image.get();
+}
+
+PixmanImage NewImage(const DrawTarget& target)
+{
+    if (target.Surface)
+        return PixmanImage(pixman_image_ref(target.Surface));
+    return PixmanImage(
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, target.Width, target.Height, target.Pixels, target.Width * 4));
+}
+
 } // namespace
 
 int Limit(int value, int limit)
@@ -18,24 +42,21 @@ int Limit(int value, int limit)
     return std::clamp(value, -limit, limit);
 }
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom) };
-}
-
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 PixmanImage DrawTarget::Image() const
 {
-    PixmanImage image(pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, Pixels, Width * 4));
+    PixmanImage image = NewImage(*this);
     if (image) {
         PixmanRegion clip(Clip);
         pixman_image_set_clip_region32(image.get(), clip.Get());
     }
+    return image;
+}
+
+PixmanImage DrawTarget::SourceImage() const
+{
+    PixmanImage image = NewImage(*this);
+    if (image)
+        pixman_image_set_clip_region32(image.get(), nullptr);
     return image;
 }
 
@@ -54,14 +75,16 @@ RECT DrawTarget::ToDevice(const RECT& logical) const
 
 void DrawTarget::Changed(const RECT& area) const
 {
-    RECT touched = Intersect(area, Clip);
-    for (int y = touched.top; y < touched.bottom; ++y) {
-        std::uint32_t* row = Pixels + static_cast<std::size_t>(y) * Width;
-        for (int x = touched.left; x < touched.right; ++x)
-            row[x] &= 0x00FFFFFF;
+    if (Section) {
+        RECT touched = Intersect(area, Clip);
+        for (int y = touched.top; y < touched.bottom; ++y) {
+            std::uint32_t* row = Pixels + static_cast<std::size_t>(y) * Width;
+            for (int x = touched.left; x < touched.right; ++x)
+                row[x] &= 0x00FFFFFF;
+        }
     }
     if (OnScreen)
-        ScreenSurface::The().MarkChanged();
+        ScreenSurface::The().MarkChanged(Intersect(area, Clip));
 }
 
 DrawTarget DeviceContext::Target() const
@@ -69,7 +92,9 @@ DrawTarget DeviceContext::Target() const
     DrawTarget target;
     if (Kind == ContextKind::Memory) {
         auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
-        target.Pixels = bitmap->Pixels.data();
+        target.Pixels = bitmap->Pixels.Data();
+        target.Surface = bitmap->Pixels.Image();
+        target.Section = bitmap->Section;
         target.Width = bitmap->Width;
         target.Height = bitmap->Height;
         target.Clip = RECT { 0, 0, bitmap->Width, bitmap->Height };
@@ -83,6 +108,7 @@ DrawTarget DeviceContext::Target() const
     target.Origin = Origin;
     target.Clip = Intersect(Clip, RECT { 0, 0, screen.Width(), screen.Height() });
     target.OnScreen = true;
+    target.Surface = ScreenImage(screen);
     return target;
 }
 

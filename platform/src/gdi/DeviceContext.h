@@ -3,6 +3,7 @@
 
 #include "GdiObject.h"
 #include "Pixman.h"
+#include "core/Rect.h"
 
 #include <cstdint>
 
@@ -26,16 +27,24 @@ struct DrawTarget {
     POINT Origin {};
     RECT Clip {};
     bool OnScreen = false;
+    // A pixman image over the pixels that outlives the call, when there is one.
+    pixman_image_t* Surface = nullptr;
+    // A DIB section's pixels, which its program reads as they are.
+    bool Section = false;
 
     // The pixels as a pixman image with the clip as its clip region; null when pixman
     // runs out of memory.
     PixmanImage Image() const;
+    // The pixels as a pixman image to read from, without a clip.
+    PixmanImage SourceImage() const;
     // Same, clipped further to a rectangle in logical coordinates.
     PixmanImage Image(const RECT& logicalClip) const;
     RECT ToDevice(const RECT& logical) const;
-    // To be called after pixman drew on area (the pixels' coordinates): pixman leaves
-    // 0xFF in the unused top byte, which the pixels keep at 0; and a drawing on the
-    // screen tells the screen's watchers.
+    // To be called after drawing on area (the pixels' coordinates). pixman leaves 0xFF in
+    // the unused top byte, which nothing that draws reads (every image here is x8r8g8b8);
+    // the readers of pixels clear it (GetPixel, the screen's readers), and a DIB section's
+    // is cleared here, as its program reads it. A drawing on the screen tells the screen's
+    // watchers.
     void Changed(const RECT& area) const;
 };
 
@@ -82,7 +91,3 @@ std::size_t ContextCount();
 // the arithmetic on them from overflowing.
 constexpr int CoordinateLimit = 1 << 28;
 int Limit(int value, int limit);
-
-// Rectangle helpers in the pixels' coordinates.
-RECT Intersect(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& rect);

@@ -1,6 +1,7 @@
 // Pens, brushes, bitmaps and fonts, and the one table of handles that names them.
 #pragma once
 
+#include "PixelBuffer.h"
 #include "core/HandleTable.h"
 #include "platform/gdi.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class Font;
+class TextLayoutCache;
 
 struct PenObject {
     int Style = PS_SOLID;
@@ -26,9 +28,11 @@ struct BrushObject {
 struct BitmapObject {
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint32_t> Pixels;
+    PixelBuffer Pixels;
     // Whether a memory context holds it: a bitmap goes into one at a time.
     bool Selected = false;
+    // A DIB section's program reaches its pixels, so they never move.
+    bool Section = false;
 };
 
 struct FontObject {
@@ -36,6 +40,7 @@ struct FontObject {
     // Made on first use: matching a face and opening it is too slow to do for every font
     // that is only created and described.
     std::shared_ptr<Font> Realized;
+    std::shared_ptr<TextLayoutCache> Layouts; // of the texts last drawn in it
 };
 
 struct GdiObject {

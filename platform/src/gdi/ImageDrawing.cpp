@@ -1,7 +1,19 @@
 #include "ImageDrawing.h"
 #include "DeviceContext.h"
 
+#include <new>
+
 namespace {
+
+// A scaled copy bigger than this is not kept: the image is scaled as it is drawn.
+constexpr long long MostKeptPixels = 4 * 1024 * 1024;
+
+PixmanImage SourceOf(const PixelImage& image)
+{
+    // pixman only reads a source image; the cast is for its one image type.
+    return PixmanImage(pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, image.Width, image.Height, const_cast<std::uint32_t*>(image.Pixels), image.Width * 4));
+}
 
 // Bilinear where the image grows; where it shrinks, an average over the pixels that each
 // destination pixel covers, so that thin lines don't drop out.
@@ -27,12 +39,49 @@ void SetScaling(pixman_image_t* image, double scaleX, double scaleY)
 
 } // namespace
 
-BOOL DrawPixelImage(HDC handle, const RECT& destination, const PixelImage& image)
+DrawableImage::DrawableImage(PixelImage pixels)
+    : Source(pixels)
+    , Whole(SourceOf(pixels))
+{
+}
+
+pixman_image_t* DrawableImage::ScaledTo(int width, int height)
+{
+    if (width == Source.Width && height == Source.Height)
+        return Whole.get();
+    if (Scaled && width == ScaledWidth && height == ScaledHeight)
+        return Scaled.get();
+    if (!Transformed)
+        Transformed = SourceOf(Source);
+    if (!Transformed)
+        return nullptr;
+    SetScaling(
+        Transformed.get(), static_cast<double>(Source.Width) / width, static_cast<double>(Source.Height) / height);
+    if (static_cast<long long>(width) * height > MostKeptPixels)
+        return Transformed.get();
+
+    Scaled.reset();
+    try {
+        ScaledPixels.assign(static_cast<std::size_t>(width) * height, 0);
+    } catch (const std::bad_alloc&) {
+        return Transformed.get();
+    }
+    Scaled.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, ScaledPixels.data(), width * 4));
+    if (!Scaled)
+        return Transformed.get();
+    pixman_image_composite32(PIXMAN_OP_SRC, Transformed.get(), nullptr, Scaled.get(), 0, 0, 0, 0, 0, 0, width, height);
+    ScaledWidth = width;
+    ScaledHeight = height;
+    return Scaled.get();
+}
+
+BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image)
 {
     DeviceContext* context = FindContext(handle);
     if (!context)
         return FALSE;
-    if (image.Width <= 0 || image.Height <= 0 || !image.Pixels || IsEmpty(destination))
+    const PixelImage& pixels = image.Pixels();
+    if (pixels.Width <= 0 || pixels.Height <= 0 || !pixels.Pixels || IsEmpty(destination))
         return TRUE;
     DrawTarget target = context->Target();
     RECT wanted = target.ToDevice(destination);
@@ -40,18 +89,18 @@ BOOL DrawPixelImage(HDC handle, const RECT& destination, const PixelImage& image
     if (IsEmpty(drawn))
         return TRUE;
 
-    // pixman only reads a source image; the cast is for its one image type.
-    PixmanImage source(pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, image.Width, image.Height, const_cast<std::uint32_t*>(image.Pixels), image.Width * 4));
+    pixman_image_t* source = image.ScaledTo(wanted.right - wanted.left, wanted.bottom - wanted.top);
     PixmanImage canvas = target.Image();
     if (!source || !canvas)
         return FALSE;
-    int width = wanted.right - wanted.left;
-    int height = wanted.bottom - wanted.top;
-    if (width != image.Width || height != image.Height)
-        SetScaling(source.get(), static_cast<double>(image.Width) / width, static_cast<double>(image.Height) / height);
-    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), nullptr, canvas.get(), drawn.left - wanted.left,
+    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas.get(), drawn.left - wanted.left,
         drawn.top - wanted.top, 0, 0, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
     target.Changed(drawn);
     return TRUE;
+}
+
+BOOL DrawPixelImage(HDC handle, const RECT& destination, const PixelImage& image)
+{
+    DrawableImage drawable(image);
+    return DrawPixelImage(handle, destination, drawable);
 }

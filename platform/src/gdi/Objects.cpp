@@ -1,8 +1,10 @@
 #include "DeviceContext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -18,6 +20,26 @@ int CopyDescription(const void* description, int wholeSize, int size, void* buff
     int copied = std::min(size, wholeSize);
     std::memcpy(buffer, description, copied);
     return copied;
+}
+
+// Black pixels, or nothing for a size past the limits or memory that runs out.
+std::optional<BitmapObject> MakeBitmap(long long width, long long height)
+{
+    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide
+        || width * height > MaxBitmapPixels) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    BitmapObject bitmap;
+    bitmap.Width = static_cast<int>(width);
+    bitmap.Height = static_cast<int>(height);
+    try {
+        bitmap.Pixels = PixelBuffer(bitmap.Width, bitmap.Height);
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return std::nullopt;
+    }
+    return bitmap;
 }
 
 } // namespace
@@ -40,21 +62,34 @@ HBITMAP CreateCompatibleBitmap(HDC context, int width, int height)
 {
     if (!FindContext(context))
         return nullptr;
-    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide
-        || static_cast<long long>(width) * height > MaxBitmapPixels) {
+    std::optional<BitmapObject> bitmap = MakeBitmap(width, height);
+    return bitmap ? AddGdiObject(GdiObject { std::move(*bitmap) }) : nullptr;
+}
+
+// The pixels are 0x00RRGGBB words, which are the bytes blue, green, red and 0 in memory.
+HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD)
+{
+    static_assert(std::endian::native == std::endian::little);
+    if (bits)
+        *bits = nullptr;
+    if (context && !FindContext(context))
+        return nullptr;
+    const BITMAPINFOHEADER* header = info ? &info->bmiHeader : nullptr;
+    if (!header || !bits || section || usage != DIB_RGB_COLORS || header->biSize < sizeof(BITMAPINFOHEADER)
+        || header->biBitCount != 32 || header->biCompression != BI_RGB || header->biPlanes != 1
+        || header->biHeight >= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    BitmapObject bitmap;
-    bitmap.Width = width;
-    bitmap.Height = height;
-    try {
-        bitmap.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    std::optional<BitmapObject> bitmap = MakeBitmap(header->biWidth, -static_cast<long long>(header->biHeight));
+    if (!bitmap)
         return nullptr;
-    }
-    return AddGdiObject(GdiObject { std::move(bitmap) });
+    bitmap->Section = true;
+    void* pixels = bitmap->Pixels.Data();
+    HBITMAP handle = AddGdiObject(GdiObject { std::move(*bitmap) });
+    if (handle)
+        *bits = pixels;
+    return handle;
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* description)
@@ -100,6 +135,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer)
         return CopyDescription(&description, sizeof description, size, buffer);
     }
     auto* bitmap = GetIf<BitmapObject>(object);
-    BITMAP description { 0, bitmap->Width, bitmap->Height, bitmap->Width * 4, 1, 32, nullptr };
+    BITMAP description { 0, bitmap->Width, bitmap->Height, bitmap->Width * 4, 1, 32,
+        bitmap->Section ? bitmap->Pixels.Data() : nullptr };
     return CopyDescription(&description, sizeof description, size, buffer);
 }

@@ -31,16 +31,20 @@ void FillBoxes(const DrawTarget& target, std::vector<pixman_box32_t> boxes, COLO
 }
 
 // The pixels of a round pen w wide set down on the pixel (x, y): w / 2 of them before it
-// and the rest from it on, so a pen 2 wide covers x - 1 and x.
+// and the rest from it on, so a pen 2 wide covers x - 1 and x. A pixel is covered when its
+// centre lies inside the tip's circle by more than an eighth of a pixel, so that a pen 3
+// or 4 wide, like GDI's, leaves out the corner pixels of its square.
 void AddPenDot(std::vector<pixman_box32_t>& boxes, int x, int y, int width)
 {
     int before = width / 2;
     double centreX = x - before + (width - 1) / 2.0;
     double centreY = y - before + (width - 1) / 2.0;
-    double radius = width / 2.0;
+    double radius = width / 2.0 - 1.0 / 8;
     for (int row = 0; row < width; ++row) {
         int py = y - before + row;
         double dy = py - centreY;
+        if (std::abs(dy) >= radius)
+            continue;
         double reach = std::sqrt(radius * radius - dy * dy);
         int first = static_cast<int>(std::ceil(centreX - reach));
         int last = static_cast<int>(std::floor(centreX + reach));

@@ -57,7 +57,7 @@ struct StockTable {
         BitmapObject bitmap;
         bitmap.Width = 1;
         bitmap.Height = 1;
-        bitmap.Pixels.assign(1, 0);
+        bitmap.Pixels = PixelBuffer(1, 1);
         Bitmap = AddGdiObject(Stock(std::move(bitmap)));
     }
 };

@@ -1,28 +1,76 @@
 #include "DeviceContext.h"
-#include "font/TextLayout.h"
+#include "font/TextLayoutCache.h"
 #include "screen/ScreenSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
 
 namespace {
 
-Font& SelectedFont(DeviceContext& context)
+// The fonts in use by their descriptions: a font made again while one of the same
+// description lives shares its open face, its glyphs and its laid-out lines. The last few
+// fonts made are kept alive a while, so that an item started again, which frees its font
+// before it makes the same one anew, finds it too.
+struct SharedFont {
+    std::weak_ptr<Font> Face;
+    std::weak_ptr<TextLayoutCache> Layouts;
+};
+struct SharedFontHold {
+    std::shared_ptr<Font> Face;
+    std::shared_ptr<TextLayoutCache> Layouts;
+};
+using FontKey = std::array<char, sizeof(LOGFONTW)>;
+
+FontKey KeyOf(const LOGFONTW& description)
 {
-    auto* font = GetIf<FontObject>(context.Font.Object);
-    if (!font->Realized)
-        font->Realized = std::make_shared<Font>(font->Description);
-    return *font->Realized;
+    FontKey key {};
+    std::memcpy(key.data(), &description, sizeof description);
+    return key;
 }
 
-RECT Union(const RECT& a, const RECT& b)
+FontObject& Realized(DeviceContext& context)
 {
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return RECT { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-        std::max(a.bottom, b.bottom) };
+    static std::map<FontKey, SharedFont> inUse;
+    auto* font = GetIf<FontObject>(context.Font.Object);
+    if (font->Realized)
+        return *font;
+    FontKey key = KeyOf(font->Description);
+    SharedFont& shared = inUse[key];
+    font->Realized = shared.Face.lock();
+    font->Layouts = shared.Layouts.lock();
+    if (!font->Realized || !font->Layouts) {
+        std::erase_if(inUse, [](const auto& entry) { return entry.second.Face.expired(); });
+        font->Realized = std::make_shared<Font>(font->Description);
+        font->Layouts = std::make_shared<TextLayoutCache>();
+        inUse[key] = SharedFont { font->Realized, font->Layouts };
+        static std::array<SharedFontHold, 2> recent;
+        std::rotate(recent.rbegin(), recent.rbegin() + 1, recent.rend());
+        recent.front() = SharedFontHold { font->Realized, font->Layouts };
+    }
+    return *font;
+}
+
+Font& SelectedFont(DeviceContext& context)
+{
+    return *Realized(context).Realized;
+}
+
+// A solid image of the text colour. Kept for the last colour, as a clock draws its line in
+// the same colour on every paint.
+pixman_image_t* InkOf(COLORREF color)
+{
+    static COLORREF lastColor = 0;
+    static PixmanImage ink;
+    if (!ink || color != lastColor) {
+        pixman_color_t pixmanColor = PixmanColor(color);
+        ink.reset(pixman_image_create_solid_fill(&pixmanColor));
+        lastColor = color;
+    }
+    return ink.get();
 }
 
 // Draws lines of text on one target, in device coordinates.
@@ -35,23 +83,23 @@ public:
         , Target(target)
         , Canvas(canvas)
         , Clip(clip)
+        , Ink(InkOf(context.TextColor))
     {
-        pixman_color_t color = PixmanColor(context.TextColor);
-        Ink.reset(pixman_image_create_solid_fill(&color));
     }
 
     void DrawLine(const TextLine& line, int x, int y)
     {
         const FontMetrics& metrics = TheFont.Metrics();
+        int width = line.Run.Width;
         if (Context.BkMode == OPAQUE)
-            Fill(RECT { x, y, x + line.Width, y + metrics.Height }, Context.BkColor);
+            Fill(RECT { x, y, x + width, y + metrics.Height }, Context.BkColor);
         int baseline = y + metrics.Ascent;
         // Glyphs reach out of their cell by less than this. Those wholly outside the clip
         // are neither rendered nor drawn.
         int reach = 2 * metrics.Height + 4;
         if (y + metrics.Height + reach <= Clip.top || y - reach >= Clip.bottom)
             return;
-        for (const PlacedGlyph& placed : TheFont.Shape(line.Text).Glyphs) {
+        for (const PlacedGlyph& placed : line.Run.Glyphs) {
             int pen = x + placed.X;
             if (pen - reach >= Clip.right || pen + reach <= Clip.left)
                 continue;
@@ -61,18 +109,14 @@ public:
             int left = x + placed.X + glyph.Left;
             int top = baseline + placed.Y - glyph.Top;
             pixman_image_composite32(
-                PIXMAN_OP_OVER, Ink.get(), glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
-            Touched = Union(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
+                PIXMAN_OP_OVER, Ink, glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
+            Touched = Bounding(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
         }
         int underline = baseline + metrics.UnderlinePosition;
         if (TheFont.Description().lfUnderline)
-            Fill(RECT { x, underline, x + line.Width, underline + metrics.UnderlineThickness }, Context.TextColor);
-        if (line.Mnemonic >= 0) {
-            std::u16string_view text(line.Text);
-            int from = x + TheFont.Measure(text.substr(0, line.Mnemonic));
-            int to = x + TheFont.Measure(text.substr(0, line.Mnemonic + 1));
-            Fill(RECT { from, underline, to, underline + metrics.UnderlineThickness }, Context.TextColor);
-        }
+            Fill(RECT { x, underline, x + width, underline + metrics.UnderlineThickness }, Context.TextColor);
+        Fill(RECT { x + line.MnemonicLeft, underline, x + line.MnemonicRight, underline + metrics.UnderlineThickness },
+            Context.TextColor);
     }
 
     void Finish() const { Target.Changed(Touched); }
@@ -85,7 +129,7 @@ private:
         pixman_color_t pixmanColor = PixmanColor(color);
         pixman_box32_t box { rect.left, rect.top, rect.right, rect.bottom };
         pixman_image_fill_boxes(PIXMAN_OP_SRC, Canvas, &pixmanColor, 1, &box);
-        Touched = Union(Touched, rect);
+        Touched = Bounding(Touched, rect);
     }
 
     const DeviceContext& Context;
@@ -93,7 +137,7 @@ private:
     const DrawTarget& Target;
     pixman_image_t* Canvas;
     RECT Clip;
-    PixmanImage Ink;
+    pixman_image_t* Ink;
     RECT Touched {};
 };
 
@@ -116,23 +160,29 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
         return 0;
     }
     std::u16string_view view = count < 0 ? std::u16string_view(text) : std::u16string_view(text, count);
-    Font& font = SelectedFont(*context);
+    FontObject& realized = Realized(*context);
+    Font& font = *realized.Realized;
     RECT area { Limit(rect->left, CoordinateLimit), Limit(rect->top, CoordinateLimit),
         Limit(rect->right, CoordinateLimit), Limit(rect->bottom, CoordinateLimit) };
-    TextBlock block = LayOutText(font, view, format, area.right - area.left);
+    const TextBlock& block = realized.Layouts->LayOut(font, view, format, area.right - area.left);
     int lineHeight = font.Metrics().Height;
     int height = static_cast<int>(std::min<std::size_t>(block.Lines.size() * lineHeight, CoordinateLimit));
+    bool centred = (format & DT_SINGLELINE) && (format & DT_VCENTER);
+    int top = area.top;
+    if (centred)
+        top = area.top + (area.bottom - area.top - height) / 2;
+    else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+        top = area.bottom - height;
+    // A centred line is measured where it is drawn, as GDI measures it: the rectangle's
+    // bottom is the line's.
     if (format & DT_CALCRECT) {
+        int below = centred ? top - area.top + height : height;
         rect->right
             = static_cast<LONG>(std::min<long long>(static_cast<long long>(rect->left) + block.Width, INT32_MAX));
-        rect->bottom = static_cast<LONG>(std::min<long long>(static_cast<long long>(rect->top) + height, INT32_MAX));
-        return height;
+        rect->bottom = static_cast<LONG>(std::min<long long>(static_cast<long long>(rect->top) + below, INT32_MAX));
+        return below;
     }
-
-    int top = area.top;
     bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
-    if (placed)
-        top = format & DT_VCENTER ? area.top + (area.bottom - area.top - height) / 2 : area.bottom - height;
     DrawTarget target = context->Target();
     RECT clip = format & DT_NOCLIP ? target.Clip : Intersect(target.Clip, target.ToDevice(area));
     PixmanImage canvas = format & DT_NOCLIP ? target.Image() : target.Image(area);
@@ -143,7 +193,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
             long long y = top + static_cast<long long>(i) * lineHeight;
             if (y > CoordinateLimit)
                 break;
-            painter.DrawLine(line, HorizontalStart(area, line.Width, format) + target.Origin.x,
+            painter.DrawLine(line, HorizontalStart(area, line.Run.Width, format) + target.Origin.x,
                 static_cast<int>(y) + target.Origin.y);
         }
         painter.Finish();
@@ -161,6 +211,7 @@ BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics)
     Font& font = SelectedFont(*context);
     const FontMetrics& measures = font.Metrics();
     const LOGFONTW& description = font.Description();
+    constexpr BYTE Italic = 255;
     const Device::ScreenSettings& screen = ScreenSurface::The().Settings();
     *metrics = TEXTMETRICW {};
     metrics->tmHeight = measures.Height;
@@ -177,15 +228,29 @@ BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics)
     metrics->tmLastChar = 0xFFFC;
     metrics->tmDefaultChar = 0x1F;
     metrics->tmBreakChar = 0x20;
-    metrics->tmItalic = description.lfItalic ? 1 : 0;
+    metrics->tmItalic = measures.Italic ? Italic : 0;
     metrics->tmUnderlined = description.lfUnderline ? 1 : 0;
     metrics->tmStruckOut = description.lfStrikeOut ? 1 : 0;
-    // The low bit set means a variable pitch.
-    bool fixed = (description.lfPitchAndFamily & 0x03) == FIXED_PITCH;
-    metrics->tmPitchAndFamily
-        = (description.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? 0 : TMPF_FIXED_PITCH);
-    metrics->tmCharSet = description.lfCharSet;
+    metrics->tmPitchAndFamily = measures.PitchAndFamily;
+    metrics->tmCharSet = measures.CharSet;
     return TRUE;
+}
+
+int GetTextFaceW(HDC handle, int count, LPWSTR name)
+{
+    DeviceContext* context = FindContext(handle);
+    if (!context || (name && count <= 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::u16string& face = SelectedFont(*context).Metrics().FaceName;
+    int length = static_cast<int>(face.size());
+    if (!name)
+        return length + 1;
+    int copied = std::min(count - 1, length);
+    std::copy_n(face.begin(), copied, name);
+    name[copied] = 0;
+    return copied + 1;
 }
 
 BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int count, SIZE* size)

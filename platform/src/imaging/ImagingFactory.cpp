@@ -1,5 +1,6 @@
 #include "ImagingFactory.h"
 
+#include "BufferSource.h"
 #include "FileSource.h"
 #include "PngImage.h"
 
@@ -13,8 +14,25 @@ HRESULT ImagingFactory::CreateImageFromFile(const WCHAR* path, IImage** image)
     FileSource file(path);
     if (!file.Open())
         return HRESULT_FROM_WIN32(GetLastError());
+    return Decode(file, image);
+}
+
+HRESULT ImagingFactory::CreateImageFromBuffer(
+    const void* buffer, UINT size, BufferDisposalFlag disposal, IImage** image)
+{
+    if (!image)
+        return E_POINTER;
+    *image = nullptr;
+    if (!buffer || disposal != BufferDisposalFlagNone)
+        return E_INVALIDARG;
+    BufferSource bytes(buffer, size);
+    return Decode(bytes, image);
+}
+
+HRESULT ImagingFactory::Decode(PngSource& source, IImage** image)
+{
     DecodedImage decoded;
-    HRESULT result = DecodePng(file, decoded);
+    HRESULT result = DecodePng(source, decoded);
     if (FAILED(result))
         return result;
     *image = new (std::nothrow) PngImage(std::move(decoded));

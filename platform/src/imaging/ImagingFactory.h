@@ -2,8 +2,13 @@
 #pragma once
 
 #include "ComObject.h"
+#include "PngDecoder.h"
 
 class ImagingFactory final : public ComObject<IImagingFactory, IID_IImagingFactory> {
 public:
     HRESULT CreateImageFromFile(const WCHAR* path, IImage** image) override;
+    HRESULT CreateImageFromBuffer(const void* buffer, UINT size, BufferDisposalFlag disposal, IImage** image) override;
+
+private:
+    static HRESULT Decode(PngSource& source, IImage** image);
 };

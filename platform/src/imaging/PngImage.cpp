@@ -1,15 +1,11 @@
 #include "PngImage.h"
 
+#include "core/Rect.h"
 #include "gdi/ImageDrawing.h"
 
 #include <atomic>
 
 namespace {
-
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
 
 std::atomic<std::size_t> LiveImages = 0;
 
@@ -22,6 +18,7 @@ std::size_t LiveImageCount()
 
 PngImage::PngImage(DecodedImage decoded)
     : Image(std::move(decoded))
+    , Drawable(PixelImage { static_cast<int>(Image.Width), static_cast<int>(Image.Height), Image.Pixels.data() })
 {
     ++LiveImages;
 }
@@ -55,15 +52,14 @@ HRESULT PngImage::Draw(HDC context, const RECT* destination, const RECT* source)
     if (IsEmpty(*destination))
         return S_OK;
 
-    PixelImage pixels { static_cast<int>(width), static_cast<int>(height), Image.Pixels.data() };
+    if (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height)
+        return DrawPixelImage(context, *destination, Drawable) ? S_OK : E_INVALIDARG;
     std::vector<std::uint32_t> copy;
-    if (part.left != 0 || part.top != 0 || part.right != width || part.bottom != height) {
-        copy.reserve(std::size_t(part.right - part.left) * std::size_t(part.bottom - part.top));
-        for (LONG y = part.top; y < part.bottom; ++y) {
-            auto row = Image.Pixels.begin() + std::ptrdiff_t { y } * width;
-            copy.insert(copy.end(), row + part.left, row + part.right);
-        }
-        pixels = { part.right - part.left, part.bottom - part.top, copy.data() };
+    copy.reserve(std::size_t(part.right - part.left) * std::size_t(part.bottom - part.top));
+    for (LONG y = part.top; y < part.bottom; ++y) {
+        auto row = Image.Pixels.begin() + std::ptrdiff_t { y } * width;
+        copy.insert(copy.end(), row + part.left, row + part.right);
     }
+    PixelImage pixels { part.right - part.left, part.bottom - part.top, copy.data() };
     return DrawPixelImage(context, *destination, pixels) ? S_OK : E_INVALIDARG;
 }

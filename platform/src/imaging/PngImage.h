@@ -3,6 +3,7 @@
 
 #include "ComObject.h"
 #include "PngDecoder.h"
+#include "gdi/ImageDrawing.h"
 
 // How many images are alive.
 std::size_t LiveImageCount();
@@ -17,4 +18,7 @@ public:
 
 private:
     const DecodedImage Image;
+    // The pixels ready to compose, made once; a paint at the size of the last one scales
+    // nothing.
+    DrawableImage Drawable;
 };

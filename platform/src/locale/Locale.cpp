@@ -38,12 +38,24 @@ const char* TimeLocaleName()
     return "C";
 }
 
+// The process's LC_TIME locale as its environment names it. Its character set is taken
+// from the same locale, so that the names decode as they were written.
 class TimeLocale {
 public:
-    // The process's LC_TIME locale as its environment names it. Its character set is
-    // taken from the same locale, so that the names decode as they were written.
-    TimeLocale()
-        : Handle(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, TimeLocaleName(), static_cast<locale_t>(0)))
+    // The locale for the environment's LC_TIME now. Opening one reads and maps its files,
+    // so it is opened once and again only when the environment names another.
+    static const TimeLocale& Current()
+    {
+        static std::optional<TimeLocale> current;
+        const char* name = TimeLocaleName();
+        if (!current || current->Name != name)
+            current.emplace(name);
+        return *current;
+    }
+
+    explicit TimeLocale(const char* name)
+        : Name(name)
+        , Handle(Open(name))
     {
     }
     ~TimeLocale()
@@ -59,6 +71,15 @@ public:
     const char* Codeset() const { return nl_langinfo_l(CODESET, Handle); }
 
 private:
+    // A locale that isn't installed gives the C locale's names, as setlocale would.
+    static locale_t Open(const char* name)
+    {
+        constexpr int Mask = LC_TIME_MASK | LC_CTYPE_MASK;
+        locale_t handle = newlocale(Mask, name, static_cast<locale_t>(0));
+        return handle ? handle : newlocale(Mask, "C", static_cast<locale_t>(0));
+    }
+
+    std::string Name;
     locale_t Handle;
 };
 
@@ -98,7 +119,7 @@ private:
 // The item's text in UTF-16, or nothing when the locale can't be had.
 std::optional<std::u16string> LocaleText(int item)
 {
-    TimeLocale locale;
+    const TimeLocale& locale = TimeLocale::Current();
     if (!locale)
         return std::nullopt;
     std::string text = locale.Text(item);

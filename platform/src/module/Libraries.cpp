@@ -1,10 +1,12 @@
 #include "LoadedLibrary.h"
+#include "device/DevicePath.h"
 #include "platform/device.h"
 #include "platform/wide.h"
 #include "window/WindowClass.h"
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -14,16 +16,25 @@ HandleTable<LoadedLibrary>& Libraries()
     return table;
 }
 
-std::filesystem::path HostPathOf(LPCWSTR path)
+// The regular file at a device path, through no link that leads out of the root.
+std::optional<std::filesystem::path> DeviceFile(std::u16string_view path)
 {
-    std::u16string_view text(path);
-    if (!text.starts_with(u'\\')) {
-        std::filesystem::path host(WideToUtf8(text));
+    DeviceLocation location = ResolveDevicePath(path);
+    std::error_code error;
+    if (!location.Exists || !std::filesystem::is_regular_file(location.Host, error))
+        return std::nullopt;
+    return location.Host;
+}
+
+std::optional<std::filesystem::path> HostOrDeviceFile(std::u16string_view path)
+{
+    if (!path.starts_with(u'\\')) {
+        std::filesystem::path host(WideToUtf8(path));
         std::error_code error;
         if (std::filesystem::is_regular_file(host, error))
             return host;
     }
-    return Device::HostPath(text);
+    return DeviceFile(path);
 }
 
 HMODULE FindLoaded(void* handle)
@@ -59,19 +70,15 @@ LoadedLibrary* FindLibrary(HMODULE library)
     return loaded;
 }
 
-HMODULE LoadLibraryW(LPCWSTR path)
+namespace {
+
+HMODULE LoadFile(const std::optional<std::filesystem::path>& file)
 {
-    if (!path || !*path) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    std::filesystem::path file = HostPathOf(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    if (!file) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         SetLastError(ERROR_BAD_FORMAT);
         return nullptr;
@@ -95,6 +102,26 @@ HMODULE LoadLibraryW(LPCWSTR path)
         return nullptr;
     }
     return module;
+}
+
+} // namespace
+
+HMODULE LoadLibraryW(LPCWSTR path)
+{
+    if (!path || !*path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadFile(HostOrDeviceFile(path));
+}
+
+HMODULE Device::LoadDeviceLibrary(LPCWSTR devicePath)
+{
+    if (!devicePath || !*devicePath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadFile(DeviceFile(devicePath));
 }
 
 BOOL FreeLibrary(HMODULE library)

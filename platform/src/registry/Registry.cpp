@@ -3,12 +3,13 @@
 #include "core/HandleTable.h"
 #include "platform/wide.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// An open key names a place in the registry, not a node: the file is read afresh at each
-// call, so a key opened before another process changed the file sees the change.
+// An open key names a place in the registry, not a node: the file is looked at again at
+// each call, so a key opened before another process changed the file sees the change.
 struct OpenKey {
     std::u16string RootName;
     std::vector<std::u16string> Path;
@@ -20,39 +21,33 @@ HandleTable<OpenKey>& OpenKeys()
     return table;
 }
 
-std::optional<OpenKey> Resolve(HKEY key)
+// The key a handle names: a predefined root or an open key; null for anything else.
+const OpenKey* Resolve(HKEY key)
 {
+    static const OpenKey roots[] = { { u"HKEY_CLASSES_ROOT", {} }, { u"HKEY_CURRENT_USER", {} },
+        { u"HKEY_LOCAL_MACHINE", {} }, { u"HKEY_USERS", {} } };
     auto value = reinterpret_cast<std::uintptr_t>(key);
-    if (key == HKEY_CLASSES_ROOT)
-        return OpenKey { u"HKEY_CLASSES_ROOT", {} };
-    if (key == HKEY_CURRENT_USER)
-        return OpenKey { u"HKEY_CURRENT_USER", {} };
-    if (key == HKEY_LOCAL_MACHINE)
-        return OpenKey { u"HKEY_LOCAL_MACHINE", {} };
-    if (key == HKEY_USERS)
-        return OpenKey { u"HKEY_USERS", {} };
-    if (OpenKey* open = OpenKeys().Find(value))
-        return *open;
-    return std::nullopt;
+    if (value >= 0x80000000 && value <= 0x80000003)
+        return &roots[value - 0x80000000];
+    return OpenKeys().Find(value);
 }
 
 std::optional<OpenKey> Below(HKEY root, LPCWSTR subKey)
 {
-    auto key = Resolve(root);
-    if (key && subKey) {
+    const OpenKey* key = Resolve(root);
+    if (!key)
+        return std::nullopt;
+    OpenKey below = *key;
+    if (subKey) {
         for (auto& name : SplitKeyPath(subKey))
-            key->Path.push_back(std::move(name));
+            below.Path.push_back(std::move(name));
     }
-    return key;
+    return below;
 }
 
-// Names end up as lines of the registry file, so a line break can't be part of one.
-bool IsValidName(std::u16string_view name)
+RegistryNode* FindKey(const OpenKey& key)
 {
-    for (char16_t c : name)
-        if (c < 0x20)
-            return false;
-    return true;
+    return CurrentRegistry().Find(key.RootName, key.Path);
 }
 
 HKEY AddOpenKey(OpenKey key)
@@ -69,7 +64,7 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
     auto key = Below(root, subKey);
     if (!key)
         return ERROR_INVALID_HANDLE;
-    if (!LoadRegistry().Find(key->RootName, key->Path))
+    if (!FindKey(*key))
         return ERROR_FILE_NOT_FOUND;
     *result = AddOpenKey(std::move(*key));
     return ERROR_SUCCESS;
@@ -83,18 +78,19 @@ LONG RegCreateKeyExW(
     auto key = Below(root, subKey);
     if (!key)
         return ERROR_INVALID_HANDLE;
-    for (const auto& name : key->Path)
-        if (!IsValidName(name))
-            return ERROR_INVALID_NAME;
-    auto tree = LoadRegistryForUpdate();
-    if (!tree)
-        return ERROR_ACCESS_DENIED;
-    bool existed = tree->Find(key->RootName, key->Path) != nullptr;
-    if (!existed) {
-        tree->FindOrCreate(key->RootName, key->Path);
-        if (!SaveRegistry(*tree))
-            return ERROR_ACCESS_DENIED;
-    }
+    if (std::any_of(key->Path.begin(), key->Path.end(), [](const auto& name) { return HasControlCharacter(name); }))
+        return ERROR_INVALID_NAME;
+    if (!IsValidKeyPath(key->Path))
+        return ERROR_INVALID_PARAMETER;
+    bool existed = false;
+    LONG changedKey = ChangeRegistry([&](RegistryTree& tree, bool& changed) -> LONG {
+        existed = tree.Find(key->RootName, key->Path) != nullptr;
+        if (!existed)
+            changed = tree.FindOrCreate(key->RootName, key->Path) != nullptr;
+        return ERROR_SUCCESS;
+    });
+    if (changedKey != ERROR_SUCCESS)
+        return changedKey;
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
     *result = AddOpenKey(std::move(*key));
@@ -108,13 +104,12 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
 {
-    auto open = Resolve(key);
+    const OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
-    RegistryTree tree = LoadRegistry();
-    RegistryNode* node = tree.Find(open->RootName, open->Path);
+    RegistryNode* node = FindKey(*open);
     if (!node)
         return ERROR_FILE_NOT_FOUND;
     const RegistryData* value = node->FindValue(valueName ? valueName : u"");
@@ -136,13 +131,13 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
 
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    auto open = Resolve(key);
+    const OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     RegistryData value;
     value.Name = valueName ? valueName : u"";
     value.Type = type;
-    if (!IsValidName(value.Name) || (size > 0 && !data))
+    if (!IsValidValueName(value.Name) || (size > 0 && !data))
         return ERROR_INVALID_PARAMETER;
     if (type == REG_SZ) {
         // Kept as the text up to its first zero, and that zero, whatever size was passed.
@@ -155,25 +150,24 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
     } else {
         value.Bytes.assign(data, data + size);
     }
-    auto tree = LoadRegistryForUpdate();
-    if (!tree)
-        return ERROR_ACCESS_DENIED;
-    RegistryNode* node = tree->Find(open->RootName, open->Path);
-    if (!node)
-        return ERROR_FILE_NOT_FOUND;
-    node->SetValue(std::move(value));
-    return SaveRegistry(*tree) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return ChangeRegistry([&](RegistryTree& tree, bool& changed) -> LONG {
+        RegistryNode* node = tree.Find(open->RootName, open->Path);
+        if (!node)
+            return ERROR_FILE_NOT_FOUND;
+        node->SetValue(std::move(value));
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR, LPDWORD, void*)
 {
-    auto open = Resolve(key);
+    const OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    RegistryTree tree = LoadRegistry();
-    RegistryNode* node = tree.Find(open->RootName, open->Path);
+    RegistryNode* node = FindKey(*open);
     if (!node)
         return ERROR_FILE_NOT_FOUND;
     if (index >= node->Children.size())
@@ -194,13 +188,13 @@ LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey)
         return ERROR_INVALID_HANDLE;
     if (key->Path.empty())
         return ERROR_ACCESS_DENIED;
-    auto tree = LoadRegistryForUpdate();
-    if (!tree)
-        return ERROR_ACCESS_DENIED;
     std::u16string last = key->Path.back();
     key->Path.pop_back();
-    RegistryNode* parent = tree->Find(key->RootName, key->Path);
-    if (!parent || !parent->RemoveChild(last))
-        return ERROR_FILE_NOT_FOUND;
-    return SaveRegistry(*tree) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return ChangeRegistry([&](RegistryTree& tree, bool& changed) -> LONG {
+        RegistryNode* parent = tree.Find(key->RootName, key->Path);
+        if (!parent || !parent->RemoveChild(last))
+            return ERROR_FILE_NOT_FOUND;
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }

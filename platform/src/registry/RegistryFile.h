@@ -1,17 +1,23 @@
-// Reading and atomically rewriting the device root's "registry.reg".
+// The device root's "registry.reg": parsed once while it is unchanged, and changed only
+// under its lock, through a temporary file renamed over it.
 #pragma once
 
 #include "RegistryTree.h"
 
-#include <optional>
+#include <functional>
 
-// The registry as the file holds it now. A missing file, or one that can't be read, gives
-// an empty registry.
-RegistryTree LoadRegistry();
+// The registry as the file holds it now (inside a transaction, with its changes). The file
+// is parsed again only when it changed: its inode, size or times differ, which one stat
+// per call tells. A missing file, or one that can't be read, gives an empty registry; one
+// with lines that can't be parsed gives what the other lines say. Valid until the next
+// registry call.
+const RegistryTree& CurrentRegistry();
 
-// The same, but null when a file exists and can't be read, so that a write never
-// replaces a registry it could not see.
-std::optional<RegistryTree> LoadRegistryForUpdate();
-
-// Writes a temporary file beside the registry and renames it over the old one.
-bool SaveRegistry(const RegistryTree& tree);
+// Applies change to the registry as the file holds it under the lock, and writes the file
+// when change says it changed the tree (inside a transaction, at its commit). Answers
+// change's error code, or the reason the file can't be written, which
+// Device::RegistryProblem then tells: ERROR_BADDB for a file that can't be parsed,
+// ERROR_OUTOFMEMORY for one that would grow past the size the registry reads,
+// ERROR_ACCESS_DENIED when it can't be read, locked or written.
+using RegistryChange = std::function<LONG(RegistryTree& tree, bool& changed)>;
+LONG ChangeRegistry(const RegistryChange& change);

@@ -1,14 +1,23 @@
 // The text form of the registry: reading and writing "registry.reg".
+#include "RegistryEncoding.h"
 #include "RegistryTree.h"
 #include "platform/registry.h"
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace {
 
-constexpr std::string_view Header = "Windows Registry Editor Version 5.00";
+constexpr std::string_view Blanks = " \t";
+
+std::string_view Trimmed(std::string_view text)
+{
+    text.remove_prefix(std::min(text.find_first_not_of(Blanks), text.size()));
+    text.remove_suffix(text.size() - (text.find_last_not_of(Blanks) + 1));
+    return text;
+}
 
 std::string Quote(std::u16string_view text)
 {
@@ -71,15 +80,6 @@ std::string FormatValue(const RegistryData& value)
     return line;
 }
 
-void SerializeNode(const RegistryNode& node, const std::u16string& path, std::string& out)
-{
-    out += "\r\n[" + WideToUtf8(path) + "]\r\n";
-    for (const RegistryData& value : node.Values)
-        out += FormatValue(value) + "\r\n";
-    for (const auto& child : node.Children)
-        SerializeNode(*child, path + u"\\" + child->Name, out);
-}
-
 // Reads a quoted text at text[at], undoing the \\ and \" escapes; at moves past it.
 std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& at)
 {
@@ -110,6 +110,19 @@ int HexDigit(char c)
     return -1;
 }
 
+std::optional<DWORD> ReadHexNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    DWORD number = 0;
+    for (char c : digits) {
+        if (HexDigit(c) < 0)
+            return std::nullopt;
+        number = number * 16 + static_cast<DWORD>(HexDigit(c));
+    }
+    return number;
+}
+
 std::optional<std::vector<BYTE>> ReadHexBytes(std::string_view text)
 {
     std::vector<BYTE> bytes;
@@ -132,11 +145,17 @@ std::optional<std::vector<BYTE>> ReadHexBytes(std::string_view text)
     return bytes;
 }
 
-std::optional<RegistryData> ParseValue(std::string_view line)
+// A value line's name (quoted, or "@" for the default value) and the text of its data.
+struct ValueLine {
+    std::u16string Name;
+    std::string_view Data;
+};
+
+std::optional<ValueLine> SplitValueLine(std::string_view line)
 {
-    RegistryData value;
+    ValueLine value;
     std::size_t at = 0;
-    if (line.substr(0, 1) == "@") {
+    if (line.starts_with('@')) {
         at = 1;
     } else {
         auto name = ReadQuoted(line, at);
@@ -144,116 +163,259 @@ std::optional<RegistryData> ParseValue(std::string_view line)
             return std::nullopt;
         value.Name = Utf8ToWide(*name);
     }
+    while (at < line.size() && Blanks.find(line[at]) != std::string_view::npos)
+        ++at;
     if (at >= line.size() || line[at] != '=')
         return std::nullopt;
-    std::string_view data = line.substr(at + 1);
-    if (data.substr(0, 1) == "\"") {
-        std::size_t quoteAt = 0;
-        auto text = ReadQuoted(data, quoteAt);
-        if (!text)
-            return std::nullopt;
+    value.Data = Trimmed(line.substr(at + 1));
+    return value;
+}
+
+// Data of a form such as "qword:…" that this registry doesn't read: a word and a colon.
+bool IsUnknownForm(std::string_view data)
+{
+    std::size_t colon = data.find(':');
+    return colon != std::string_view::npos && colon > 0
+        && std::all_of(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(colon),
+            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '_'; });
+}
+
+// Fills the value's type and bytes from its data; false when the data is malformed.
+bool ReadData(std::string_view data, RegistryData& value)
+{
+    if (data.starts_with('"')) {
+        std::size_t end = 0;
+        auto text = ReadQuoted(data, end);
+        if (!text || end != data.size())
+            return false;
         value.Type = REG_SZ;
         for (char16_t c : Utf8ToWide(*text) + u'\0') {
             value.Bytes.push_back(static_cast<BYTE>(c));
             value.Bytes.push_back(static_cast<BYTE>(c >> 8));
         }
-        return value;
+        return true;
     }
-    if (data.substr(0, 6) == "dword:") {
-        std::string digits(data.substr(6));
-        if (digits.empty() || digits.size() > 8
-            || !std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigit(c) >= 0; }))
-            return std::nullopt;
-        DWORD number = static_cast<DWORD>(std::stoul(digits, nullptr, 16));
+    if (data.starts_with("dword:")) {
+        auto number = ReadHexNumber(data.substr(6));
+        if (!number)
+            return false;
         value.Type = REG_DWORD;
-        value.Bytes = { BYTE(number), BYTE(number >> 8), BYTE(number >> 16), BYTE(number >> 24) };
-        return value;
+        value.Bytes = { BYTE(*number), BYTE(*number >> 8), BYTE(*number >> 16), BYTE(*number >> 24) };
+        return true;
     }
     std::size_t colon = data.find(':');
-    if (data.substr(0, 3) != "hex" || colon == std::string_view::npos)
-        return std::nullopt;
-    std::string_view kind = data.substr(3, colon - 3);
-    if (kind.empty()) {
-        value.Type = REG_BINARY;
-    } else {
-        if (kind.size() < 3 || kind.size() > 10 || kind.front() != '(' || kind.back() != ')')
-            return std::nullopt;
-        DWORD type = 0;
-        for (char c : kind.substr(1, kind.size() - 2)) {
-            if (HexDigit(c) < 0)
-                return std::nullopt;
-            type = type * 16 + HexDigit(c);
-        }
-        value.Type = type;
+    if (data.starts_with("hex") && colon != std::string_view::npos) {
+        std::string_view kind = data.substr(3, colon - 3);
+        std::optional<DWORD> type = REG_BINARY;
+        if (!kind.empty())
+            type = kind.size() > 2 && kind.front() == '(' && kind.back() == ')'
+                ? ReadHexNumber(kind.substr(1, kind.size() - 2))
+                : std::nullopt;
+        auto bytes = ReadHexBytes(data.substr(colon + 1));
+        if (!type || !bytes)
+            return false;
+        value.Type = *type;
+        value.Bytes = std::move(*bytes);
+        return true;
     }
-    auto bytes = ReadHexBytes(data.substr(colon + 1));
-    if (!bytes)
-        return std::nullopt;
-    value.Bytes = std::move(*bytes);
-    return value;
+    if (IsUnknownForm(data)) {
+        value.Line = RegistryLine::Unknown;
+        return true;
+    }
+    return false;
 }
 
-// The lines of the text without their line ends and leading blanks, with a hex value that
-// ends in a backslash joined to the next line (the way long values are wrapped).
-std::vector<std::string> LogicalLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::string pending;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-        pending += line;
-        if (!pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos) {
-            pending.pop_back();
-            continue;
-        }
-        lines.push_back(std::move(pending));
-        pending.clear();
+// One pass over the lines, each key found through the indexes of the keys above it, so
+// that a parse takes time in proportion to the text.
+class RegistryParser {
+public:
+    explicit RegistryParser(DecodedRegistry decoded)
+        : Text(std::move(decoded.Text))
+    {
+        Result.Tree.Encoding = decoded.Encoding;
+        Result.Problem = std::move(decoded.Problem);
+        std::size_t newline = Text.find('\n');
+        if (newline != std::string::npos && (newline == 0 || Text[newline - 1] != '\r'))
+            Result.Tree.LineEnd.assign(1, '\n');
     }
-    if (!pending.empty())
-        lines.push_back(std::move(pending));
-    return lines;
+
+    ParsedRegistry Run()
+    {
+        std::string_view text = Text;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = std::min(text.find('\n', at), text.size());
+            std::string_view line = text.substr(at, end - at);
+            at = end + 1;
+            ++LineNumber;
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            TakeLine(line);
+        }
+        if (!Wrapped.empty())
+            FinishWrapped();
+        return std::move(Result);
+    }
+
+private:
+    void Fail(std::size_t line, std::string what)
+    {
+        if (!Result.Problem)
+            Result.Problem = RegistryProblem { line, std::move(what) };
+    }
+
+    void TakeLine(std::string_view line)
+    {
+        std::string_view trimmed = Trimmed(line);
+        // A long hex value goes on over lines that end in a backslash.
+        if (!Wrapped.empty()) {
+            Wrapped += Result.Tree.LineEnd;
+            Wrapped += line;
+            Joined += trimmed;
+            if (Joined.ends_with('\\'))
+                Joined.pop_back();
+            else
+                FinishWrapped();
+            return;
+        }
+        if (trimmed.empty())
+            return;
+        bool first = !SeenLine;
+        SeenLine = true;
+        if (first && (trimmed == "Windows Registry Editor Version 5.00" || trimmed == "REGEDIT4")) {
+            Result.Tree.Header = line;
+            return;
+        }
+        if (first)
+            Result.Tree.Header.clear();
+        if (trimmed.starts_with(';'))
+            return TakeComment(line);
+        if (trimmed.starts_with('['))
+            return TakeKey(trimmed);
+        auto value = SplitValueLine(trimmed);
+        if (value && value->Data.starts_with("hex") && trimmed.ends_with('\\')) {
+            WrappedLine = LineNumber;
+            Wrapped = line;
+            Joined = trimmed.substr(0, trimmed.size() - 1);
+            return;
+        }
+        TakeValue(line, trimmed);
+    }
+
+    void FinishWrapped()
+    {
+        TakeValue(Wrapped, Joined, WrappedLine);
+        Wrapped.clear();
+        Joined.clear();
+    }
+
+    void TakeComment(std::string_view line)
+    {
+        if (Current)
+            Current->AddComment(std::string(line));
+        else if (!SeenKey)
+            Result.Tree.Prelude.emplace_back(line);
+    }
+
+    void TakeKey(std::string_view line)
+    {
+        SeenKey = true;
+        Current = nullptr;
+        if (!line.ends_with(']'))
+            return Fail(LineNumber, "a key's name must end in ']'");
+        std::vector<std::u16string> names = SplitKeyPath(Utf8ToWide(line.substr(1, line.size() - 2)));
+        if (names.empty() || !Result.Tree.Root(names.front()))
+            return Fail(LineNumber,
+                "a key must be below HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS");
+        std::u16string root = std::move(names.front());
+        names.erase(names.begin());
+        if (names.size() > MaxKeyDepth)
+            return Fail(LineNumber, "a key deeper than " + std::to_string(MaxKeyDepth) + " levels");
+        if (std::any_of(names.begin(), names.end(), [](const auto& name) { return HasControlCharacter(name); }))
+            return Fail(LineNumber, "a key name with a control character");
+        if (!IsValidKeyPath(names))
+            return Fail(LineNumber, "a key name longer than " + std::to_string(MaxKeyNameLength) + " characters");
+        Current = Result.Tree.FindOrCreate(root, names);
+    }
+
+    void TakeValue(std::string_view raw, std::string_view line, std::size_t number = 0)
+    {
+        number = number ? number : LineNumber;
+        if (!Current) {
+            if (!SeenKey)
+                Fail(number, "a value before the first key");
+            return;
+        }
+        auto split = SplitValueLine(line);
+        if (!split)
+            return Fail(number, "neither a key, a value nor a comment");
+        RegistryData value;
+        value.Name = std::move(split->Name);
+        if (!IsValidValueName(value.Name))
+            return Fail(number, "a value name longer than " + std::to_string(MaxValueNameLength) + " characters");
+        if (!ReadData(split->Data, value))
+            return Fail(number, "a value whose data can't be read");
+        value.Text = raw;
+        Current->SetValue(std::move(value));
+    }
+
+    std::string Text;
+    ParsedRegistry Result;
+    RegistryNode* Current = nullptr;
+    std::size_t LineNumber = 0;
+    bool SeenLine = false;
+    bool SeenKey = false;
+    std::string Wrapped; // the lines of a value that goes on, as they are
+    std::string Joined; // the same joined into one
+    std::size_t WrappedLine = 0;
+};
+
+void SerializeSection(const RegistryNode& node, const std::string& path, const std::string& lineEnd, std::string& out)
+{
+    out += lineEnd + "[" + path + "]" + lineEnd;
+    for (const RegistryData& value : node.Values)
+        out += (value.Text.empty() ? FormatValue(value) : value.Text) + lineEnd;
+}
+
+// The path grows and shrinks in place, so that a deep tree costs no more than its text. A
+// key with neither values nor a line of its own is there through the keys below it.
+void SerializeBelow(const RegistryNode& node, std::string& path, const std::string& lineEnd, std::string& out)
+{
+    for (const auto& child : node.Children) {
+        std::size_t length = path.size();
+        path += '\\';
+        path += WideToUtf8(child->Name);
+        if (!child->Values.empty() || child->Children.empty())
+            SerializeSection(*child, path, lineEnd, out);
+        SerializeBelow(*child, path, lineEnd, out);
+        path.resize(length);
+    }
 }
 
 } // namespace
 
-RegistryTree RegistryTree::Parse(std::string_view text)
+ParsedRegistry ParseRegistry(std::string_view bytes)
 {
-    RegistryTree tree;
-    RegistryNode* current = nullptr;
-    for (const std::string& line : LogicalLines(text)) {
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            auto names = SplitKeyPath(Utf8ToWide(std::string_view(line).substr(1, line.size() - 2)));
-            current = nullptr;
-            if (!names.empty()) {
-                std::u16string root = names.front();
-                names.erase(names.begin());
-                current = tree.FindOrCreate(root, names);
-            }
-        } else if (current) {
-            if (auto value = ParseValue(line))
-                current->SetValue(std::move(*value));
-        }
-    }
-    return tree;
+    return RegistryParser(DecodeRegistry(bytes)).Run();
 }
 
 std::string RegistryTree::Serialize() const
 {
-    std::string out(Header);
-    out += "\r\n";
+    std::string out;
+    if (!Header.empty())
+        out += Header + LineEnd;
+    for (const std::string& comment : Prelude)
+        out += comment + LineEnd;
     for (const auto& root : Roots) {
+        std::string path = WideToUtf8(root->Name);
         if (!root->Values.empty())
-            out += "\r\n[" + WideToUtf8(root->Name) + "]\r\n";
-        for (const RegistryData& value : root->Values)
-            out += FormatValue(value) + "\r\n";
-        for (const auto& child : root->Children)
-            SerializeNode(*child, root->Name + u"\\" + child->Name, out);
+            SerializeSection(*root, path, LineEnd, out);
+        SerializeBelow(*root, path, LineEnd, out);
     }
     return out;
+}
+
+std::string EncodeRegistry(const RegistryTree& tree)
+{
+    return EncodeRegistryText(tree.Serialize(), tree.Encoding);
 }

@@ -8,7 +8,20 @@ namespace {
 constexpr const char16_t* RootNames[]
     = { u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE", u"HKEY_USERS" };
 
+std::u16string Folded(std::u16string_view name)
+{
+    std::u16string folded(name);
+    for (char16_t& c : folded)
+        c = FoldCase(c);
+    return folded;
+}
+
 } // namespace
+
+bool HasControlCharacter(std::u16string_view name)
+{
+    return std::any_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20; });
+}
 
 bool SameName(std::u16string_view a, std::u16string_view b)
 {
@@ -35,12 +48,35 @@ std::vector<std::u16string> SplitKeyPath(std::u16string_view path)
     return names;
 }
 
-RegistryNode* RegistryNode::FindChild(std::u16string_view name)
+bool IsValidKeyPath(const std::vector<std::u16string>& path)
 {
-    for (auto& child : Children)
-        if (SameName(child->Name, name))
-            return child.get();
-    return nullptr;
+    return path.size() <= MaxKeyDepth && std::none_of(path.begin(), path.end(), [](const std::u16string& name) {
+        return name.size() > MaxKeyNameLength;
+    });
+}
+
+bool IsValidValueName(std::u16string_view name)
+{
+    return name.size() <= MaxValueNameLength && !HasControlCharacter(name);
+}
+
+std::size_t RegistryNode::FoldedHash::operator()(std::u16string_view name) const
+{
+    std::size_t hash = 14695981039346656037u;
+    for (char16_t c : name)
+        hash = (hash ^ FoldCase(c)) * 1099511628211u;
+    return hash;
+}
+
+bool RegistryNode::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const
+{
+    return SameName(a, b);
+}
+
+RegistryNode* RegistryNode::FindChild(std::u16string_view name) const
+{
+    auto found = ChildIndex.find(name);
+    return found == ChildIndex.end() ? nullptr : found->second;
 }
 
 RegistryNode& RegistryNode::FindOrAddChild(std::u16string_view name)
@@ -48,37 +84,50 @@ RegistryNode& RegistryNode::FindOrAddChild(std::u16string_view name)
     if (RegistryNode* child = FindChild(name))
         return *child;
     Children.push_back(std::make_unique<RegistryNode>(std::u16string(name)));
-    return *Children.back();
+    RegistryNode* child = Children.back().get();
+    ChildIndex.emplace(child->Name, child);
+    return *child;
 }
 
 bool RegistryNode::RemoveChild(std::u16string_view name)
 {
-    auto it = std::find_if(
-        Children.begin(), Children.end(), [&](const auto& child) { return SameName(child->Name, name); });
-    if (it == Children.end())
+    auto found = ChildIndex.find(name);
+    if (found == ChildIndex.end())
         return false;
-    Children.erase(it);
+    RegistryNode* child = found->second;
+    ChildIndex.erase(found);
+    Children.erase(std::find_if(Children.begin(), Children.end(), [&](const auto& c) { return c.get() == child; }));
     return true;
 }
 
 const RegistryData* RegistryNode::FindValue(std::u16string_view name) const
 {
-    for (const RegistryData& value : Values)
-        if (SameName(value.Name, name))
-            return &value;
-    return nullptr;
+    auto found = ValueIndex.find(Folded(name));
+    if (found == ValueIndex.end() || Values[found->second].Line != RegistryLine::Value)
+        return nullptr;
+    return &Values[found->second];
 }
 
 void RegistryNode::SetValue(RegistryData data)
 {
-    for (RegistryData& value : Values) {
-        if (SameName(value.Name, data.Name)) {
-            value.Type = data.Type;
-            value.Bytes = std::move(data.Bytes);
-            return;
-        }
+    auto [slot, added] = ValueIndex.try_emplace(Folded(data.Name), Values.size());
+    if (added) {
+        Values.push_back(std::move(data));
+        return;
     }
-    Values.push_back(std::move(data));
+    RegistryData& value = Values[slot->second];
+    value.Type = data.Type;
+    value.Bytes = std::move(data.Bytes);
+    value.Line = data.Line;
+    value.Text = std::move(data.Text);
+}
+
+void RegistryNode::AddComment(std::string line)
+{
+    RegistryData comment;
+    comment.Line = RegistryLine::Comment;
+    comment.Text = std::move(line);
+    Values.push_back(std::move(comment));
 }
 
 RegistryTree::RegistryTree()
@@ -87,15 +136,15 @@ RegistryTree::RegistryTree()
         Roots.push_back(std::make_unique<RegistryNode>(name));
 }
 
-RegistryNode* RegistryTree::Root(std::u16string_view rootName)
+RegistryNode* RegistryTree::Root(std::u16string_view rootName) const
 {
-    for (auto& root : Roots)
+    for (const auto& root : Roots)
         if (SameName(root->Name, rootName))
             return root.get();
     return nullptr;
 }
 
-RegistryNode* RegistryTree::Find(std::u16string_view rootName, const std::vector<std::u16string>& path)
+RegistryNode* RegistryTree::Find(std::u16string_view rootName, const std::vector<std::u16string>& path) const
 {
     RegistryNode* node = Root(rootName);
     for (std::size_t i = 0; node && i < path.size(); ++i)

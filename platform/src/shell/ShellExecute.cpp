@@ -1,4 +1,4 @@
-#include "platform/device.h"
+#include "device/DevicePath.h"
 #include "platform/shell.h"
 #include "platform/wide.h"
 
@@ -117,10 +117,12 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
     std::u16string file = info->lpFile;
     std::string text = WideToUtf8(file);
 
-    std::string devicePath = Device::HostPath(file).string();
-    if (IsExecutableFile(devicePath))
+    // The resolved host path goes through no link, so what starts is the file inside the root.
+    DeviceLocation location = ResolveDevicePath(file);
+    std::string devicePath = location.Host.string();
+    if (location.Exists && IsExecutableFile(devicePath))
         return Start(devicePath, { devicePath }) ? TRUE : Fail(ERROR_FILE_NOT_FOUND);
-    if (IsExistingFile(devicePath))
+    if (location.Exists && IsExistingFile(devicePath))
         return OpenWithDesktop(devicePath);
     if (IsAddress(text))
         return OpenWithDesktop(text);

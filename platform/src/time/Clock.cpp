@@ -2,18 +2,25 @@
 #include "platform/time.h"
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 
 namespace {
 
-using SystemClock = std::chrono::system_clock;
+// Instants are whole milliseconds since 1970 in 64 bits, never a std::chrono time point of
+// the system clock: its nanoseconds only reach the years 1677 to 2262, and the device's
+// clock reaches 1601 to 30827.
+using Milliseconds = std::int64_t;
+
+constexpr int FirstYear = 1601;
+constexpr int LastYear = 30827;
 
 enum class ClockMode { System, Pinned, Started };
 
 struct DeviceClock {
     ClockMode Mode = ClockMode::System;
     SYSTEMTIME Pinned {};
-    SystemClock::duration Shift {};
+    Milliseconds Shift = 0;
 };
 
 DeviceClock& TheClock()
@@ -22,8 +29,30 @@ DeviceClock& TheClock()
     return clock;
 }
 
-// The instant that a local SYSTEMTIME names, in the local time zone.
-SystemClock::time_point FromLocal(const SYSTEMTIME& local)
+Milliseconds Now()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// A date and time that exist, in the years the device's clock can show.
+bool IsValidTime(const SYSTEMTIME& time)
+{
+    static const int monthDays[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    int year = time.wYear, month = time.wMonth, day = time.wDay;
+    return year >= FirstYear && year <= LastYear && month >= 1 && month <= 12 && day >= 1 && day <= monthDays[month - 1]
+        && !(month == 2 && day == 29 && !IsLeapYear(year)) && time.wHour <= 23 && time.wMinute <= 59
+        && time.wSecond <= 59 && time.wMilliseconds <= 999;
+}
+
+// The instant that a local SYSTEMTIME names, in the local time zone; none when the C
+// library can't place it.
+std::optional<Milliseconds> FromLocal(const SYSTEMTIME& local)
 {
     std::tm parts {};
     parts.tm_year = local.wYear - 1900;
@@ -33,18 +62,26 @@ SystemClock::time_point FromLocal(const SYSTEMTIME& local)
     parts.tm_min = local.wMinute;
     parts.tm_sec = local.wSecond;
     parts.tm_isdst = -1;
-    return SystemClock::from_time_t(std::mktime(&parts)) + std::chrono::milliseconds(local.wMilliseconds);
+    // mktime answers -1 for an error and for one second before 1970; only a success sets
+    // the weekday.
+    parts.tm_wday = -1;
+    std::time_t seconds = std::mktime(&parts);
+    if (parts.tm_wday < 0)
+        return std::nullopt;
+    return static_cast<Milliseconds>(seconds) * 1000 + local.wMilliseconds;
 }
 
-SYSTEMTIME ToLocal(SystemClock::time_point instant)
+SYSTEMTIME ToLocal(Milliseconds instant)
 {
-    std::time_t seconds = SystemClock::to_time_t(instant);
-    // to_time_t may round; take the milliseconds from what is left after the whole seconds.
-    auto whole = SystemClock::from_time_t(seconds);
-    if (whole > instant)
-        whole = SystemClock::from_time_t(--seconds);
+    Milliseconds seconds = instant / 1000;
+    Milliseconds milliseconds = instant % 1000;
+    if (milliseconds < 0) {
+        milliseconds += 1000;
+        --seconds;
+    }
+    auto whole = static_cast<std::time_t>(seconds);
     std::tm parts {};
-    localtime_r(&seconds, &parts);
+    localtime_r(&whole, &parts);
     SYSTEMTIME local {};
     local.wYear = static_cast<WORD>(parts.tm_year + 1900);
     local.wMonth = static_cast<WORD>(parts.tm_mon + 1);
@@ -53,8 +90,7 @@ SYSTEMTIME ToLocal(SystemClock::time_point instant)
     local.wHour = static_cast<WORD>(parts.tm_hour);
     local.wMinute = static_cast<WORD>(parts.tm_min);
     local.wSecond = static_cast<WORD>(parts.tm_sec);
-    local.wMilliseconds
-        = static_cast<WORD>(std::chrono::duration_cast<std::chrono::milliseconds>(instant - whole).count());
+    local.wMilliseconds = static_cast<WORD>(milliseconds);
     return local;
 }
 
@@ -72,20 +108,26 @@ WORD DayOfWeek(int year, int month, int day)
 
 namespace Device {
 
-void PinClock(const SYSTEMTIME& localTime)
+bool PinClock(const SYSTEMTIME& localTime)
 {
+    if (!IsValidTime(localTime))
+        return false;
     DeviceClock& clock = TheClock();
     clock.Mode = ClockMode::Pinned;
     clock.Pinned = localTime;
-    if (localTime.wMonth >= 1 && localTime.wMonth <= 12)
-        clock.Pinned.wDayOfWeek = DayOfWeek(localTime.wYear, localTime.wMonth, localTime.wDay);
+    clock.Pinned.wDayOfWeek = DayOfWeek(localTime.wYear, localTime.wMonth, localTime.wDay);
+    return true;
 }
 
-void StartClockAt(const SYSTEMTIME& localTime)
+bool StartClockAt(const SYSTEMTIME& localTime)
 {
+    std::optional<Milliseconds> start = IsValidTime(localTime) ? FromLocal(localTime) : std::nullopt;
+    if (!start)
+        return false;
     DeviceClock& clock = TheClock();
     clock.Mode = ClockMode::Started;
-    clock.Shift = FromLocal(localTime) - SystemClock::now();
+    clock.Shift = *start - Now();
+    return true;
 }
 
 void UseSystemClock()
@@ -110,21 +152,16 @@ std::optional<SYSTEMTIME> ParseTime(std::string_view text)
             value = value * 10 + (text[i] - '0');
         return value;
     };
-    int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2), minute = number(14, 2);
-    int second = text.size() == 19 ? number(17, 2) : 0;
-    static const int monthDays[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 1601 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1]
-        || (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
     SYSTEMTIME time {};
-    time.wYear = static_cast<WORD>(year);
-    time.wMonth = static_cast<WORD>(month);
-    time.wDay = static_cast<WORD>(day);
-    time.wHour = static_cast<WORD>(hour);
-    time.wMinute = static_cast<WORD>(minute);
-    time.wSecond = static_cast<WORD>(second);
-    time.wDayOfWeek = DayOfWeek(year, month, day);
+    time.wYear = static_cast<WORD>(number(0, 4));
+    time.wMonth = static_cast<WORD>(number(5, 2));
+    time.wDay = static_cast<WORD>(number(8, 2));
+    time.wHour = static_cast<WORD>(number(11, 2));
+    time.wMinute = static_cast<WORD>(number(14, 2));
+    time.wSecond = static_cast<WORD>(text.size() == 19 ? number(17, 2) : 0);
+    if (!IsValidTime(time))
+        return std::nullopt;
+    time.wDayOfWeek = DayOfWeek(time.wYear, time.wMonth, time.wDay);
     return time;
 }
 
@@ -138,10 +175,10 @@ void GetLocalTime(SYSTEMTIME* time)
         *time = clock.Pinned;
         return;
     case ClockMode::Started:
-        *time = ToLocal(SystemClock::now() + clock.Shift);
+        *time = ToLocal(Now() + clock.Shift);
         return;
     case ClockMode::System:
-        *time = ToLocal(SystemClock::now());
+        *time = ToLocal(Now());
         return;
     }
 }

@@ -7,7 +7,7 @@ void InvalidateTree(HWND handle, const RECT& screenRect, bool erase)
         return;
     RECT onScreen = ScreenRect(*window);
     RECT part = Offset(Intersect(screenRect, onScreen), -onScreen.left, -onScreen.top);
-    if (IsEmptyRect(part))
+    if (IsEmpty(part))
         return;
     window->Update.Add(part, erase);
     if (window->InvalidatedDuringPaint)

@@ -1,7 +1,7 @@
 // The part of a window that is still to be painted.
 #pragma once
 
-#include "RectMath.h"
+#include "core/Rect.h"
 
 // One rectangle that grows to cover every invalidation, so that however many come, the
 // window is painted once.
@@ -9,11 +9,12 @@ struct UpdateRegion {
     RECT Bounds {};
     bool Erase = false;
 
-    bool IsEmpty() const { return IsEmptyRect(Bounds); }
+    // NOTE: qualified, since the member of the same name hides the toolkit's.
+    bool IsEmpty() const { return ::IsEmpty(Bounds); }
 
     void Add(const RECT& rect, bool erase)
     {
-        if (IsEmptyRect(rect))
+        if (::IsEmpty(rect))
             return;
         Bounds = Bounding(Bounds, rect);
         Erase = Erase || erase;

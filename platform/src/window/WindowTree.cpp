@@ -1,7 +1,7 @@
-#include "RectMath.h"
 #include "Window.h"
 #include "WindowGeometry.h"
 #include "core/HandleTable.h"
+#include "core/Rect.h"
 #include "platform/device.h"
 
 #include <algorithm>

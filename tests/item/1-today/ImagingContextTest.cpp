@@ -40,7 +40,7 @@ TEST_F(ImagingContextTest, LoadsImagesBetweenStartAndEnd)
     ASSERT_NE(context.Factory, nullptr);
     EXPECT_TRUE(InCom());
 
-    IImage* image = context.LoadImage(u"\\Temp\\a.png");
+    ComPtr<IImage> image = context.LoadImage(u"\\Temp\\a.png");
     ASSERT_NE(image, nullptr);
     ImageInfo info {};
     image->GetImageInfo(&info);
@@ -57,7 +57,7 @@ TEST_F(ImagingContextTest, LoadsImagesBetweenStartAndEnd)
     EXPECT_EQ(context.Factory, nullptr);
     EXPECT_FALSE(InCom());
     EXPECT_EQ(context.LoadImage(u"\\Temp\\a.png"), nullptr);
-    EXPECT_EQ(image->Release(), 0u);
+    EXPECT_EQ(image.Detach()->Release(), 0u);
 }
 
 TEST_F(ImagingContextTest, EndWithoutAFactoryStillLeavesCom)

@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -46,8 +48,18 @@ TEST(ScreenScale, ScalesEachAxisByItsOwnDotsPerInch)
     }
     EXPECT_EQ(ScreenDpi(ScreenAxis::Vertical), TestDpi());
     EXPECT_EQ(ScreenDpi(ScreenAxis::Horizontal), TestDpiX);
-    for (LONG value : { 0, 1, 2, 12, 32, 95, 96, 1000 })
-        EXPECT_EQ(ScaleToDevice(value, ScreenAxis::Vertical), (value * TestDpi() + 48) / 96) << value;
+    // The lengths 0, 1, 2, 12, 32, 95, 96 and 1000 at each screen the program runs on.
+    const std::map<int, std::vector<LONG>> scaled {
+        { 96, { 0, 1, 2, 12, 32, 95, 96, 1000 } },
+        { 128, { 0, 1, 3, 16, 43, 127, 128, 1333 } },
+        { 131, { 0, 1, 3, 16, 44, 130, 131, 1365 } },
+        { 192, { 0, 2, 4, 24, 64, 190, 192, 2000 } },
+    };
+    ASSERT_EQ(scaled.count(TestDpi()), 1u) << TestDpi();
+    const std::vector<LONG>& expected = scaled.at(TestDpi());
+    const LONG lengths[] = { 0, 1, 2, 12, 32, 95, 96, 1000 };
+    for (std::size_t i = 0; i < std::size(lengths); ++i)
+        EXPECT_EQ(ScaleToDevice(lengths[i], ScreenAxis::Vertical), expected[i]) << lengths[i];
     EXPECT_EQ(ScaleToDevice(96, ScreenAxis::Horizontal), TestDpiX);
     EXPECT_EQ(ScaleToDevice(1, ScreenAxis::Horizontal), 1);
 }

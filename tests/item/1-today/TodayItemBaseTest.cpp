@@ -20,8 +20,11 @@ constexpr std::uint32_t Red = 0xFF0000;
 std::string Call(const char* name, std::initializer_list<std::uint64_t> arguments = {})
 {
     std::string text = std::string(name) + "(";
-    for (std::uint64_t a : arguments)
-        text += (text.back() == '(' ? "" : ",") + std::to_string(a);
+    for (std::uint64_t a : arguments) {
+        if (text.back() != '(')
+            text += ',';
+        text += std::to_string(a);
+    }
     return text + ")";
 }
 

@@ -1,8 +1,10 @@
 #include "2-settings/IniFile.h"
+#include "platform/imaging/LargestAllocation.h"
 #include "support/DeviceRootFixture.h"
 
 #include "platform/wide.h"
 
+#include <fstream>
 #include <random>
 
 namespace {
@@ -30,6 +32,19 @@ struct ParsedText {
 std::string Utf8(const std::u16string& text)
 {
     return WideToUtf8(text);
+}
+
+// The text as UTF-16 bytes in one byte order, without a mark.
+std::string Utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        char low = static_cast<char>(c & 0xFF);
+        char high = static_cast<char>(c >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -208,12 +223,94 @@ TEST_F(IniFileLoad, FilesConvertFromUtf8AndStopAtAZeroByte)
         { "[Main]\r\nA=\xD0\x9F\xD1\x8F\r\n", u"A", u"Пя" },
         { "[Main]\r\nA=b\xFF\xC3z\r\n", u"A", u"b\xFFFD\xFFFDz" }, // each bad byte becomes U+FFFD
         { std::string("[Main]\r\nA=1\0\r\nB=2", 17), u"B", u"<none>" }, // the zero ends the text
-        { "\xEF\xBB\xBF[Main]\r\nA=1\r\n", u"A", u"<none>" }, // a BOM is not recognised
         { "[Main]", u"A", u"<none>" },
         { "\r\n\r\n;only a comment\r\n", u"A", u"<none>" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoadAndGet(c.Bytes, u"Main", c.Key), c.Value) << c.Bytes;
+}
+
+TEST_F(IniFileLoad, ByteOrderMarksChooseTheEncoding)
+{
+    const std::string littleMark = "\xFF\xFE";
+    const std::string bigMark = "\xFE\xFF";
+    struct Case {
+        std::string Bytes;
+        const WCHAR* Key;
+        std::u16string Value;
+    } cases[] = {
+        { "\xEF\xBB\xBF[Main]\r\nA=1\r\n", u"A", u"1" }, // a UTF-8 mark is skipped
+        { "\xEF\xBB\xBF", u"A", u"<none>" },
+        { "[Main]\r\n\xEF\xBB\xBF"
+          "A=1\r\n",
+            u"\xFEFF"
+            u"A",
+            u"1" }, // past the start it is text
+        { littleMark + Utf16(u"[Main]\r\nA=Пя\r\nB=\U0001F600\r\n", false), u"A", u"Пя" },
+        { littleMark + Utf16(u"[Main]\r\nA=Пя\r\nB=\U0001F600\r\n", false), u"B", u"\U0001F600" },
+        { bigMark + Utf16(u"[Main]\r\nA=Пя\r\n", true), u"A", u"Пя" },
+        { littleMark + Utf16(u"[Main]\nA=1\n", false), u"A", u"<none>" }, // the line-end rules hold
+        { littleMark + Utf16(u"[Main]\r\nA=1\r\n", false) + "x", u"A", u"1" }, // half a character is dropped
+        { littleMark + Utf16(std::u16string(u"[Main]\r\nA=1\0\r\nB=2", 17), false), u"B", u"<none>" },
+        { littleMark, u"A", u"<none>" },
+        { Utf16(u"[Main]\r\nA=1", false), u"A", u"<none>" }, // no mark: 8-bit text with zeros
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadAndGet(c.Bytes, u"Main", c.Key), c.Value) << c.Bytes;
+}
+
+TEST_F(IniFileLoad, CharactersCutByTheReadingPiecesDecodeWhole)
+{
+    // The file is read 64 KiB at a time; shifting the text moves the cut through each
+    // byte of the characters.
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        std::string comment(65536 - 13 - 1 - shift, 'x');
+        std::string bytes = "[Main]\r\n;" + comment + "\r\nK=\xE2\x82\xAC\xF0\x9F\x98\x80\xC3z\r\nEnd=\xE2\x82";
+        EXPECT_EQ(LoadAndGet(bytes, u"Main", u"K"), u"€\U0001F600\xFFFDz") << shift;
+        EXPECT_EQ(LoadAndGet(bytes, u"Main", u"End"), u"\xFFFD\xFFFD") << shift;
+    }
+    std::u16string padding(40000, u'я');
+    std::string utf16 = "\xFE\xFF" + Utf16(u"[Main]\r\nK=" + padding + u"\r\nEnd=1", true);
+    EXPECT_EQ(LoadAndGet(utf16, u"Main", u"K"), padding.substr(0, 259));
+    EXPECT_EQ(LoadAndGet(utf16, u"Main", u"End"), u"1");
+}
+
+TEST_F(IniFileLoad, FilesAbove32MebibytesAreRefusedUnread)
+{
+    // Sparse files: 4 KiB or nothing on disk, whatever their size.
+    struct Case {
+        std::uintmax_t Size;
+        bool Loads;
+    } cases[] = {
+        { 0xFFFFFFFFu, false }, { (32u << 20) + 1, false }, { 32u << 20, true }, // zeros: an empty text
+    };
+    for (const Case& c : cases) {
+        WriteDeviceFile(u"\\Temp\\big.txt", "[Main]\r\nA=1\r\n");
+        std::filesystem::resize_file(Root / "Temp" / "big.txt", c.Size);
+        LargestAllocation largest;
+        IniFile file;
+        EXPECT_EQ(file.Load(u"\\Temp\\big.txt"), c.Loads) << c.Size;
+        if (LargestAllocation::Observable() && !c.Loads) {
+            EXPECT_LT(largest.Bytes(), 4096u) << c.Size;
+        }
+        LONG value = 0;
+        EXPECT_EQ(file.GetInt(u"Main", u"A", value), c.Loads) << c.Size;
+        EXPECT_EQ(value, c.Loads ? 1 : 0) << c.Size;
+    }
+}
+
+TEST_F(IniFileLoad, AFileIsHeldAtMostTwiceItsSize)
+{
+    std::string bytes = "[Main]\r\n";
+    while (bytes.size() < 4u << 20)
+        bytes += "Key" + std::to_string(bytes.size()) + "=value\r\n";
+    WriteDeviceFile(u"\\Temp\\test.txt", bytes);
+    LargestAllocation largest;
+    IniFile file;
+    ASSERT_TRUE(file.Load(u"\\Temp\\test.txt"));
+    if (LargestAllocation::Observable()) {
+        EXPECT_LE(largest.Bytes(), 2 * bytes.size() + 2);
+    }
 }
 
 TEST_F(IniFileLoad, MissingAndEmptyFilesAreNotLoaded)

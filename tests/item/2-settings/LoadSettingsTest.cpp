@@ -276,3 +276,15 @@ TEST_F(LoadSettingsTest, BadFilesNeverCrash)
     Load();
     EXPECT_EQ(Settings.Template, u"\xFFFD\xFFFD\xFFFD");
 }
+
+TEST_F(LoadSettingsTest, SettingsSavedWithAByteOrderMarkAreRead)
+{
+    Install("\xEF\xBB\xBF[Main]\r\nFont=Arial,9\r\n");
+    Load();
+    EXPECT_EQ(Settings.Font, u"Arial,9");
+    // UTF-16, as a desktop editor saves it: "[Main]", "Skin=Зима".
+    Install(
+        std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0S\0k\0i\0n\0=\0\x17\x04\x38\x04\x3C\x04\x30\x04\r\0\n\0", 40));
+    Load();
+    EXPECT_EQ(Settings.SkinPath, u"\\Program Files\\Clock\\Skins\\Зима");
+}

@@ -116,6 +116,31 @@ TEST_F(SkinTest, KeepsOffsetsThatTheNextSkinDoesNotGive)
     ExpectOffsets(2, 0, 10);
 }
 
+TEST_F(SkinTest, LoadsTheTwelveHourMarksAndTheirOffsetsWhenTheSkinHasThem)
+{
+    Settings.SkinPath = u"\\Skins\\Marked";
+    WriteSkin(u"\\Skins\\Marked", "[Main]\r\nOffsetXAmPm=70\r\nOffsetYAmPm=-2\r\n");
+    WriteImage(u"\\Skins\\Marked\\am.png", 21);
+    WriteImage(u"\\Skins\\Marked\\pm.png", 22);
+    LoadSkin(Images);
+    ExpectFullSkin();
+    ASSERT_NE(Images.AmImage, nullptr);
+    ASSERT_NE(Images.PmImage, nullptr);
+    EXPECT_EQ(Width(Images.AmImage), 21u);
+    EXPECT_EQ(Width(Images.PmImage), 22u);
+    EXPECT_EQ(Settings.OffsetXAmPm, 70);
+    EXPECT_EQ(Settings.OffsetYAmPm, -2);
+
+    // A skin without them has no marks, and the offsets stay as the digits' do.
+    Settings.SkinPath = u"\\Skins\\Plain";
+    WriteSkin(u"\\Skins\\Plain", "[Main]\r\nOffsetX1=1\r\n");
+    LoadSkin(Images);
+    EXPECT_EQ(Images.AmImage, nullptr);
+    EXPECT_EQ(Images.PmImage, nullptr);
+    EXPECT_EQ(Settings.OffsetXAmPm, 70);
+    EXPECT_EQ(Settings.OffsetYAmPm, -2);
+}
+
 TEST_F(SkinTest, ASecondLoadReleasesEachImageOfTheFirstOnce)
 {
     WriteSkin(u"\\Skins\\A", nullptr);
@@ -186,3 +211,21 @@ TEST_F(SkinTest, WithoutTheImagingServiceEverySlotStaysEmpty)
 }
 
 } // namespace
+
+TEST_F(SkinTest, ASkinFileWithAByteOrderMarkIsRead)
+{
+    Settings.SkinPath = u"\\Skins\\Marked";
+    const std::string utf16 = std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0O\0f\0f\0s\0e\0t\0Y\0=\0-\0\x37\0", 38);
+    WriteSkin(u"\\Skins\\Marked", nullptr);
+    WriteDeviceFile(u"\\Skins\\Marked\\skin.txt", utf16);
+    LoadSkin(Images);
+    ExpectOffsets(0, 0, -7);
+    WriteDeviceFile(u"\\Skins\\Marked\\skin.txt", "\xEF\xBB\xBF[Main]\r\nOffsetX1=3\r\n");
+    LoadSkin(Images);
+    ExpectOffsets(3, 0, -7);
+    // A file too large for any skin is not read at all.
+    WriteDeviceFile(u"\\Skins\\Marked\\skin.txt", "[Main]\r\nOffsetX1=9\r\n");
+    std::filesystem::resize_file(Root / "Skins" / "Marked" / "skin.txt", 3u << 30);
+    LoadSkin(Images);
+    ExpectOffsets(3, 0, -7);
+}

@@ -135,4 +135,102 @@ TEST_F(ClockPainting, ABackgroundWiderThanTheItemStaysCentred)
     ExpectFace(face);
 }
 
+// A skin with the twelve-hour marks: "AM" and "PM" as blocks of their own sizes and
+// colours, right of the minutes on the background.
+class TwelveHourMarks : public FaceFixture {
+protected:
+    static constexpr int MarkX = 82;
+    static constexpr int MarkY = 4;
+    static constexpr int AmWidth = 8, PmWidth = 9, MarkHeight = 6;
+    static constexpr Pixel AmPixel = 0x30C0F0;
+    static constexpr Pixel PmPixel = 0xF0C030;
+
+    void WriteMarks()
+    {
+        std::vector<std::uint32_t> am(AmWidth * MarkHeight, 0xFF000000 | AmPixel);
+        std::vector<std::uint32_t> pm(PmWidth * MarkHeight, 0xFF000000 | PmPixel);
+        WriteSkin(u"Test",
+            { { "am.png", EncodePng(RgbaPicture(AmWidth, MarkHeight, am)) },
+                { "pm.png", EncodePng(RgbaPicture(PmWidth, MarkHeight, pm)) } },
+            { "OffsetX1=" + std::to_string(OffsetX1), "OffsetX2=" + std::to_string(OffsetX2),
+                "OffsetY=" + std::to_string(OffsetY), "OffsetXAmPm=" + std::to_string(MarkX),
+                "OffsetYAmPm=" + std::to_string(MarkY) });
+    }
+
+    // The face of 45 pixels with its background at (70, 2), its digits on line 12, and a
+    // mark of that width and colour, or none.
+    ExpectedFace MarkedFace(const std::vector<Digit>& digits, int markWidth, Pixel mark) const
+    {
+        ExpectedFace face = Face(45, 70, 2, 12, digits);
+        for (int y = 2 + MarkY; y < 2 + MarkY + MarkHeight; ++y) {
+            for (int x = 70 + MarkX; x < 70 + MarkX + markWidth; ++x)
+                face.Pixels[y * face.Width + x] = mark;
+        }
+        return face;
+    }
+};
+
+TEST_F(TwelveHourMarks, ATwelveHourClockShowsTheMarkOfItsHalfOfTheDay)
+{
+    WriteMarks();
+    struct Case {
+        int Hour, Minute;
+        std::vector<Digit> Digits;
+        int MarkWidth;
+        Pixel Mark;
+    };
+    const Case cases[] = {
+        { 0, 30, { { 1, 4 }, { 2, 15 }, { 3, 52 }, { 0, 65 } }, AmWidth, AmPixel },
+        { 11, 59, { { 1, 4 }, { 1, 15 }, { 5, 52 }, { 9, 67 } }, AmWidth, AmPixel },
+        { 12, 0, { { 1, 4 }, { 2, 15 }, { 0, 52 }, { 0, 62 } }, PmWidth, PmPixel },
+        { 23, 59, { { 1, 4 }, { 1, 15 }, { 5, 52 }, { 9, 67 } }, PmWidth, PmPixel },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Hour) + ":" + std::to_string(c.Minute));
+        WriteFaceSettings({ "Template=", "Show12Hours=1" });
+        Device::PinClock(MakeTime(2010, 3, 5, c.Hour, c.Minute));
+        Start();
+        ExpectFace(MarkedFace(c.Digits, c.MarkWidth, c.Mark));
+        Unload();
+    }
+}
+
+TEST_F(TwelveHourMarks, ATwentyFourHourClockShowsNoMark)
+{
+    WriteMarks();
+    WriteFaceSettings({ "Template=", "Show12Hours=0" });
+    Device::PinClock(MakeTime(2010, 3, 5, 23, 59));
+    Start();
+    ExpectFace(Face(45, 70, 2, 12, { { 2, 4 }, { 3, 16 }, { 5, 52 }, { 9, 67 } }));
+}
+
+TEST_F(TwelveHourMarks, ASkinWithoutMarksPaintsAsBefore)
+{
+    for (const char* clock : { "Show12Hours=1", "Show12Hours=0" }) {
+        SCOPED_TRACE(clock);
+        WriteFaceSettings({ "Template=", clock });
+        Device::PinClock(MakeTime(2010, 3, 5, 12, 34));
+        Start();
+        ExpectFace(Face(45, 70, 2, 12, TwelveThirtyFour));
+        Unload();
+    }
+}
+
+TEST_F(TwelveHourMarks, AMarkWithoutItsOffsetsStandsAtTheBackgroundsCorner)
+{
+    WriteMarks();
+    WriteSkin(u"Test", {},
+        { "OffsetX1=" + std::to_string(OffsetX1), "OffsetX2=" + std::to_string(OffsetX2),
+            "OffsetY=" + std::to_string(OffsetY) });
+    WriteFaceSettings({ "Template=", "Show12Hours=1" });
+    Device::PinClock(MakeTime(2010, 3, 5, 9, 5));
+    Start();
+    ExpectedFace face = Face(45, 70, 2, 12, { { 0, 4 }, { 9, 14 }, { 0, 52 }, { 5, 62 } });
+    for (int y = 2; y < 2 + MarkHeight; ++y) {
+        for (int x = 70; x < 70 + AmWidth; ++x)
+            face.Pixels[y * face.Width + x] = AmPixel;
+    }
+    ExpectFace(face);
+}
+
 } // namespace

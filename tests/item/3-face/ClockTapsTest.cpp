@@ -152,15 +152,51 @@ TEST_F(ClockTaps, EachGridCellStartsItsOwnCommand)
     EXPECT_EQ(Launches(1).back(), "cella.sh 0");
     Tap(40, 30);
     EXPECT_EQ(Launches(2).back(), "celli.sh 0") << "second row, second column";
-    Tap(238, 5);
-    EXPECT_EQ(Launches(3).back(), "cellh.sh 0") << "past the last column: the next row's first cell";
+    Tap(238, 5); // past the last column: in no cell, not the next row's first one
     Tap(238, 30); // past the last column of the last row
     Tap(10, 44); // below the last row
     Press(10, 10);
     Release(-10, 10); // left of the item
     Press(10, 10);
     Release(10, 100); // below the item
-    EXPECT_EQ(AllLaunches(3), (std::vector<std::string> { "cella.sh 0", "celli.sh 0", "cellh.sh 0" }));
+    Tap(237, 43); // the last cell, to show that the ones before launched nothing
+    EXPECT_EQ(AllLaunches(3), (std::vector<std::string> { "cella.sh 0", "celli.sh 0", "celln.sh 0" }));
+}
+
+TEST_F(ClockTaps, ATapInNoCellShowsNoFrameAndLaunchesNothing)
+{
+    WriteScripts({ u"one.sh", u"two.sh", u"three.sh", u"four.sh" });
+    WriteFaceSettings({ "Template=", "Row=2", "Column=2", "Tap1=\\Scripts\\one.sh", "Tap2=\\Scripts\\two.sh",
+        "Tap3=\\Scripts\\three.sh", "Tap4=\\Scripts\\four.sh" });
+    Start();
+    // Cells of 120 × 22; the first one pressed, the stylus taken off the right edge.
+    Press(10, 10);
+    ExpectFace(FramedFace({ 0, 0, 120, 22 }, 1));
+    Move(250, 10);
+    ExpectFace(PlainFace());
+    Release(250, 10);
+    // Back on a cell, the frame follows the stylus again and marks what the release starts.
+    Press(10, 10);
+    Move(250, 30);
+    Move(200, 30);
+    ExpectFace(FramedFace({ 120, 22, 240, 44 }, 1));
+    Release(200, 30);
+    EXPECT_EQ(AllLaunches(1), std::vector<std::string> { "four.sh 0" });
+}
+
+TEST_F(ClockTaps, InAGridLeavingAStripeTheStripeIsInNoCell)
+{
+    WriteScripts({ u"first.sh", u"eighth.sh" });
+    WriteFaceSettings({ "Template=", "Row=2", "Column=7", "Tap1=\\Scripts\\first.sh", "Tap8=\\Scripts\\eighth.sh" });
+    Start();
+    // Cells of 34 × 22 cover x 0 … 237: a press at 238 frames nothing.
+    Press(238, 5);
+    ExpectFace(PlainFace());
+    Release(238, 5);
+    Press(5, 5);
+    ExpectFace(FramedFace({ 0, 0, 34, 22 }, 1));
+    Release(5, 5);
+    EXPECT_EQ(AllLaunches(1), std::vector<std::string> { "first.sh 0" });
 }
 
 TEST_F(ClockTaps, ACommandIsOneWholeFileName)

@@ -80,10 +80,12 @@ TEST_F(BuiltInNames, TemplatesOfTheWorkedExamples)
 
 TEST_F(BuiltInNames, TablesHoldTheRussianNamesInOrder)
 {
-    EXPECT_EQ(WeekdayNames[0], u"воскресенье");
-    EXPECT_EQ(WeekdayNames[6], u"суббота");
-    EXPECT_EQ(MonthNames[0], u"января");
-    EXPECT_EQ(MonthNames[11], u"декабря");
+    const std::array<WideString, 7> weekdays { u"воскресенье", u"понедельник", u"вторник", u"среда", u"четверг",
+        u"пятница", u"суббота" };
+    const std::array<WideString, 12> months { u"января", u"февраля", u"марта", u"апреля", u"мая", u"июня", u"июля",
+        u"августа", u"сентября", u"октября", u"ноября", u"декабря" };
+    EXPECT_EQ(WeekdayNames, weekdays);
+    EXPECT_EQ(MonthNames, months);
     EXPECT_EQ(Compose(u"dd mm yy, ww", Day(2026, 12, 22, 2)), u"22 декабря 2026, вторник");
 }
 
@@ -162,8 +164,9 @@ TEST_F(LocaleNames, AFailingLocaleGivesQuestionMarksForEveryName)
     EXPECT_EQ(Compose(u"dd mm, ww"), u"5 ??, ??");
 }
 
-TEST_F(LocaleNames, ALocaleThatCantBeHadFailsLikewise)
+TEST_F(LocaleNames, ALocaleThatIsNotInstalledGivesTheCLocalesNames)
 {
     UseLocale("xx_NOWHERE.UTF-8");
-    EXPECT_EQ(MonthNames[0], u"??");
+    EXPECT_EQ(MonthNames[0], u"January");
+    EXPECT_EQ(WeekdayNames[0], u"Sunday");
 }

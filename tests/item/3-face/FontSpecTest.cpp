@@ -4,7 +4,9 @@
 #include "platform/window.h"
 #include "support/ScreenDpiEnvironment.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,11 +29,26 @@ LOGFONTW Describe(const WCHAR* spec)
     return description;
 }
 
-// The height a size in pixels at 96 dots per inch has on this process's screen.
+// The height a size of 0 … 40 pixels at 96 dots per inch has on this process's screen:
+// the size scaled and rounded half up, negated. Without a screen every size gives 0.
 LONG HeightFor(LONG size)
 {
-    LONG dpi = TestDpi() == 0 ? -1 : TestDpi();
-    return -((size * dpi + 48) / 96);
+    static const std::map<int, std::array<LONG, 41>> heights {
+        { 96,
+            { 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16, -17, -18, -19, -20, -21, -22,
+                -23, -24, -25, -26, -27, -28, -29, -30, -31, -32, -33, -34, -35, -36, -37, -38, -39, -40 } },
+        { 128,
+            { 0, -1, -3, -4, -5, -7, -8, -9, -11, -12, -13, -15, -16, -17, -19, -20, -21, -23, -24, -25, -27, -28, -29,
+                -31, -32, -33, -35, -36, -37, -39, -40, -41, -43, -44, -45, -47, -48, -49, -51, -52, -53 } },
+        { 131,
+            { 0, -1, -3, -4, -5, -7, -8, -10, -11, -12, -14, -15, -16, -18, -19, -20, -22, -23, -25, -26, -27, -29, -30,
+                -31, -33, -34, -35, -37, -38, -40, -41, -42, -44, -45, -46, -48, -49, -50, -52, -53, -55 } },
+        { 192,
+            { 0, -2, -4, -6, -8, -10, -12, -14, -16, -18, -20, -22, -24, -26, -28, -30, -32, -34, -36, -38, -40, -42,
+                -44, -46, -48, -50, -52, -54, -56, -58, -60, -62, -64, -66, -68, -70, -72, -74, -76, -78, -80 } },
+        { 0, {} },
+    };
+    return heights.at(TestDpi()).at(static_cast<std::size_t>(size));
 }
 
 TEST(FontSpec, TheSpecificationsFieldsAt96Dpi)

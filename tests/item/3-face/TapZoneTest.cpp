@@ -21,13 +21,9 @@ const ZoneCase ZoneCases[] = {
     { "no rows means halves", 240, 60, 0, 3, 200, 10, false, 1, { 120, 0, 240, 60 } },
     { "no columns means halves", 240, 60, 3, 0, 10, 10, false, 0, { 0, 0, 120, 60 } },
     { "top left cell", 240, 60, 2, 7, 0, 0, true, 0, { 0, 0, 34, 30 } },
+    { "the last cell before the stripe", 240, 60, 2, 7, 237, 59, true, 13, { 204, 30, 238, 60 } },
     { "a cell of the second row", 240, 60, 2, 7, 40, 45, true, 8, { 34, 30, 68, 60 } },
-    { "the stripe past the last column", 240, 60, 2, 7, 238, 5, true, 7, { 238, 0, 272, 30 } },
-    { "the stripe past the last column, last row", 240, 60, 2, 7, 239, 59, true, 14, { 238, 30, 272, 60 } },
-    { "the stripe below the rows", 240, 61, 2, 2, 10, 60, true, 4, { 0, 60, 120, 90 } },
-    { "left of the item in a grid", 240, 60, 2, 2, 65526, 10, true, 546, { 65520, 0, 65640, 30 } },
     { "negative rows and columns", 240, 60, -1, -2, 50, 10, true, 0, { 0, 0, -120, -60 } },
-    { "negative columns to the right", 240, 60, -1, -2, 150, 10, true, -1, { 120, 0, 0, -60 } },
     { "a product past 32 bits is still a grid", 240, 60, 65536, 65536, 10, 10, true, 0, {} },
 };
 
@@ -47,6 +43,32 @@ TEST(TapZones, FindTheHalfOrTheCellUnderAPoint)
         EXPECT_EQ(zone->Rect.top, c.Rect.top);
         EXPECT_EQ(zone->Rect.right, c.Rect.right);
         EXPECT_EQ(zone->Rect.bottom, c.Rect.bottom);
+    }
+}
+
+struct PointCase {
+    const char* Name;
+    LONG Width, Height, Rows, Columns;
+    UINT X, Y;
+};
+
+// Width, height, rows, columns, x, y.
+const PointCase PointsInNoCell[] = {
+    { "the stripe past the last column", 240, 60, 2, 7, 238, 5 },
+    { "the stripe past the last column, last row", 240, 60, 2, 7, 239, 59 },
+    { "the stripe below the rows", 240, 61, 2, 2, 10, 60 },
+    { "past the right edge", 240, 60, 2, 2, 250, 10 },
+    { "below the item", 240, 60, 2, 2, 10, 100 },
+    { "left of the item", 240, 60, 2, 2, 65526, 10 },
+    { "above the item", 240, 60, 2, 2, 10, 65526 },
+    { "negative columns to the right, where the cell index is -1", 240, 60, -1, -2, 150, 10 },
+};
+
+TEST(TapZones, APointInNoCellOfAGridIsNoZone)
+{
+    for (const PointCase& c : PointsInNoCell) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(FindTapZone(c.Width, c.Height, c.Rows, c.Columns, c.X, c.Y));
     }
 }
 

@@ -49,6 +49,29 @@ TEST(FontMatch, ACharacterTheFaceLacksComesFromAFaceThatHasIt)
     EXPECT_EQ(library->MatchCharacter(Wanted(u"Tahoma"), U'\uE000'), std::nullopt) << "no face has it";
 }
 
+// The installed Tahoma Bold has the regular face's outlines, and its bold in its bitmaps
+// of 9 to 12 pixels only; DejaVu Sans Bold is bold throughout.
+TEST(FontMatch, ABoldFaceIsBoldWhereItDrawsBolderThanItsRegularFace)
+{
+    auto library = FontLibrary::The();
+    struct Case {
+        const char16_t* Face;
+        bool Outlines;
+        std::vector<int> Strikes;
+    };
+    for (const Case& c : { Case { u"Tahoma", false, { 9, 10, 11, 12 } }, Case { u"DejaVu Sans", true, {} } }) {
+        auto choice = library->Match(Wanted(c.Face, FW_BOLD));
+        ASSERT_NE(choice, std::nullopt);
+        FT_Face opened = nullptr;
+        ASSERT_EQ(FT_New_Face(library->FreeType(), choice->File.c_str(), choice->Index, &opened), 0);
+        FreeTypeFace face(opened);
+        const FaceBoldness& boldness = library->BoldnessOf(*choice, face.get());
+        EXPECT_EQ(boldness.Outlines, c.Outlines) << WideToUtf8(c.Face);
+        EXPECT_EQ(boldness.Strikes, c.Strikes) << WideToUtf8(c.Face);
+        EXPECT_EQ(&library->BoldnessOf(*choice, face.get()), &boldness) << "found out once per face";
+    }
+}
+
 TEST(Bidi, RightToLeftWordsAndTheirNumbersGetTheirLevels)
 {
     auto levels = [](std::u16string_view text) {

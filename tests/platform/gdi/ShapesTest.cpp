@@ -75,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Pens, RectangleTest, ::testing::Values(
         ".#######..",
         ".#######..",
         ".........." } },
+    RectangleCase { "Width3RoundsTheOuterCorners", PS_SOLID, 3, true, { 2, 2, 9, 8 }, {
+        "...........",
+        "..#######..",
+        ".#########.",
+        ".#########.",
+        ".###ooo###.",
+        ".###ooo###.",
+        ".#########.",
+        ".#########.",
+        "..#######..",
+        "..........." } },
     RectangleCase { "Width4RoundsTheOuterCorners", PS_SOLID, 4, false, { 3, 3, 12, 11 }, {
         "...............",
         "..##########...",
@@ -112,6 +123,39 @@ INSTANTIATE_TEST_SUITE_P(Pens, RectangleTest, ::testing::Values(
         "........" } }),
     [](const ::testing::TestParamInfo<RectangleCase>& info) { return std::string(info.param.Name); });
 // clang-format on
+
+// (10, 20, 50, 60) with a pen 3 wide covers x 9 to 50 and y 19 to 60 less the inside, 468
+// pixels, of which the four outermost corners stay unpainted; 4 wide, x 8 to 50 and y 18 to
+// 60, 624 less four.
+TEST(ShapesTest, WidePensLeaveTheOutermostCornerPixelsUnpainted)
+{
+    struct Case {
+        int Width;
+        int Painted;
+        RECT Outer;
+    };
+    for (Case c : { Case { 3, 464, { 9, 19, 51, 61 } }, Case { 4, 620, { 8, 18, 51, 61 } } }) {
+        GdiCanvas canvas(70, 80);
+        HPEN pen = CreatePen(PS_SOLID, c.Width, Red);
+        HGDIOBJ oldPen = SelectObject(canvas.Context(), pen);
+        HGDIOBJ oldBrush = SelectObject(canvas.Context(), GetStockObject(NULL_BRUSH));
+        Rectangle(canvas.Context(), 10, 20, 50, 60);
+        EXPECT_EQ(canvas.CountOf(Red), c.Painted) << c.Width;
+        RECT bounds = canvas.BoundsOfOtherThan(White);
+        EXPECT_EQ(bounds.left, c.Outer.left) << c.Width;
+        EXPECT_EQ(bounds.top, c.Outer.top) << c.Width;
+        EXPECT_EQ(bounds.right, c.Outer.right) << c.Width;
+        EXPECT_EQ(bounds.bottom, c.Outer.bottom) << c.Width;
+        LONG l = c.Outer.left, t = c.Outer.top, r = c.Outer.right - 1, b = c.Outer.bottom - 1;
+        for (POINT corner : { POINT { l, t }, POINT { r, t }, POINT { l, b }, POINT { r, b } })
+            EXPECT_EQ(canvas.Pixel(corner.x, corner.y), White) << c.Width << ": " << corner.x << "," << corner.y;
+        EXPECT_EQ(canvas.Pixel(l + 1, t), Red) << c.Width;
+        EXPECT_EQ(canvas.Pixel(l, t + 1), Red) << c.Width;
+        SelectObject(canvas.Context(), oldPen);
+        SelectObject(canvas.Context(), oldBrush);
+        DeleteObject(pen);
+    }
+}
 
 TEST(ShapesTest, RectangleIsClippedToTheBitmap)
 {

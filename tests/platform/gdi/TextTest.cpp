@@ -1,5 +1,5 @@
+#include "TextCanvas.h"
 #include "platform/wide.h"
-#include "support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +7,6 @@ namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
-
-HFONT MakeFont(
-    const char16_t* face, LONG height, LONG weight = FW_NORMAL, BYTE italic = 0, BYTE quality = NONANTIALIASED_QUALITY)
-{
-    LOGFONTW description {};
-    description.lfHeight = height;
-    description.lfWeight = weight;
-    description.lfItalic = italic;
-    description.lfQuality = quality;
-    wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&description);
-}
 
 // A white canvas with a font selected and red text on a transparent background.
 class TextTest : public ::testing::Test {
@@ -258,7 +246,10 @@ TEST_F(TextTest, CalcRectKeepsLeftAndTopWhateverTheAlignment)
         EXPECT_EQ(rect.left, 10) << format;
         EXPECT_EQ(rect.top, 20) << format;
         EXPECT_EQ(rect.right, 10 + extent.cx) << format;
-        EXPECT_EQ(rect.bottom, 20 + LineHeight()) << format;
+        // A centred line's bottom is where it is drawn (TextSetting tests it).
+        if (!(format & DT_VCENTER)) {
+            EXPECT_EQ(rect.bottom, 20 + LineHeight()) << format;
+        }
     }
     EXPECT_EQ(Canvas.CountOf(White), 200 * 120) << "measuring draws nothing";
 }

@@ -39,7 +39,7 @@ protected:
         FactoryFixture::TearDown();
     }
 
-    IImage* Load(const PngPicture& picture)
+    IImage* Load(const PngSamples& picture)
     {
         WriteDeviceFile(u"\\picture.png", EncodePng(picture));
         IImage* image = nullptr;
@@ -84,15 +84,15 @@ TEST_F(ImageDrawTest, AScaledImageFillsExactlyItsDestination)
 TEST_F(ImageDrawTest, AHalfTransparentPngBlendsWithWhatIsUnder)
 {
     // Straight red at alpha 128 and a fully transparent pixel, from every kind of alpha.
-    PngPicture rgba = RgbaPicture(2, 1, { 0x80FF0000, 0x00FF0000 });
-    PngPicture palette;
+    PngSamples rgba = RgbaPicture(2, 1, { 0x80FF0000, 0x00FF0000 });
+    PngSamples palette;
     palette.Width = 2;
     palette.Height = 1;
     palette.Color = PngColor::Palette;
     palette.Samples = { 0, 1 };
     palette.Palette = { 0xFF0000, 0xFF0000 };
     palette.PaletteAlpha = { 128, 0 };
-    for (const PngPicture& picture : { rgba, palette }) {
+    for (const PngSamples& picture : { rgba, palette }) {
         IImage* image = Load(picture);
         ASSERT_NE(image, nullptr);
         GdiCanvas canvas(4, 1, Blue);

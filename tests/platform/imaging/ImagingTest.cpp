@@ -67,7 +67,7 @@ TEST_F(ImagingTest, CreatesOnlyTheFactoryAndOnlyItsInterfaces)
 
 TEST_F(ImagingTest, LoadsAPngByDevicePathAndTellsItsSize)
 {
-    PngPicture picture = RgbaPicture(3, 2, std::vector<std::uint32_t>(6, 0x80FFFFFF));
+    PngSamples picture = RgbaPicture(3, 2, std::vector<std::uint32_t>(6, 0x80FFFFFF));
     picture.PixelsPerMeter = 3780;
     WriteDeviceFile(u"\\Storage\\Skins\\Blue\\back.png", EncodePng(picture));
 
@@ -111,6 +111,41 @@ TEST_F(ImagingTest, AnswersWhyAFileDidNotLoad)
         EXPECT_EQ(image, nullptr);
     }
     EXPECT_EQ(Factory->CreateImageFromFile(u"\\missing.png", nullptr), E_POINTER);
+}
+
+TEST_F(ImagingTest, DecodesAPngInMemoryThatTheCallerMayFreeAtOnce)
+{
+    IImage* image = nullptr;
+    {
+        std::string png = EncodePng(RgbaPicture(5, 3, std::vector<std::uint32_t>(15, 0xFF102030)));
+        ASSERT_EQ(
+            Factory->CreateImageFromBuffer(png.data(), static_cast<UINT>(png.size()), BufferDisposalFlagNone, &image),
+            S_OK);
+    }
+    ASSERT_NE(image, nullptr);
+    ImageInfo info {};
+    EXPECT_EQ(image->GetImageInfo(&info), S_OK);
+    EXPECT_EQ(info.Width, 5u);
+    EXPECT_EQ(info.Height, 3u);
+    EXPECT_EQ(image->Release(), 0u);
+
+    std::string png = EncodePng(RgbaPicture(2, 2, std::vector<std::uint32_t>(4, 0xFF000000)));
+    struct Case {
+        const char* What;
+        const void* Buffer;
+        UINT Size;
+        HRESULT Result;
+    };
+    for (auto [what, buffer, size, result] : { Case { "cut", png.data(), static_cast<UINT>(png.size() - 20), E_FAIL },
+             Case { "empty", png.data(), 0, E_FAIL }, Case { "no buffer", nullptr, 10, E_INVALIDARG } }) {
+        SCOPED_TRACE(what);
+        image = reinterpret_cast<IImage*>(&image);
+        EXPECT_EQ(Factory->CreateImageFromBuffer(buffer, size, BufferDisposalFlagNone, &image), result);
+        EXPECT_EQ(image, nullptr);
+    }
+    EXPECT_EQ(
+        Factory->CreateImageFromBuffer(png.data(), static_cast<UINT>(png.size()), BufferDisposalFlagNone, nullptr),
+        E_POINTER);
 }
 
 TEST_F(ImagingTest, AnImageLivesWhileItHasReferences)

@@ -43,7 +43,7 @@ std::uint32_t Premultiplied(std::uint32_t a, std::uint32_t r, std::uint32_t g, s
 
 // What a picture's pixels are, worked out from its samples: each sample scaled to 8 bits
 // and rounded, the palette looked up, tRNS applied, then premultiplied.
-std::vector<std::uint32_t> ExpectedPixels(const PngPicture& picture)
+std::vector<std::uint32_t> ExpectedPixels(const PngSamples& picture)
 {
     int channels = Channels(picture.Color);
     double max = (1 << picture.BitDepth) - 1;
@@ -81,9 +81,9 @@ std::vector<std::uint32_t> ExpectedPixels(const PngPicture& picture)
     return pixels;
 }
 
-PngPicture Picture(PngColor color, int depth, std::uint32_t width, std::vector<std::uint16_t> samples)
+PngSamples Picture(PngColor color, int depth, std::uint32_t width, std::vector<std::uint16_t> samples)
 {
-    PngPicture picture;
+    PngSamples picture;
     picture.Color = color;
     picture.BitDepth = depth;
     picture.Width = width;
@@ -102,10 +102,10 @@ std::vector<std::uint16_t> Pattern(std::size_t count, int depth, unsigned seed)
     return samples;
 }
 
-PngPicture PalettePicture(int depth, std::uint32_t width, std::uint32_t height, std::size_t alphaEntries)
+PngSamples PalettePicture(int depth, std::uint32_t width, std::uint32_t height, std::size_t alphaEntries)
 {
     std::size_t entries = std::size_t { 1 } << depth;
-    PngPicture picture = Picture(PngColor::Palette, depth, width, Pattern(width * height, depth, depth));
+    PngSamples picture = Picture(PngColor::Palette, depth, width, Pattern(width * height, depth, depth));
     std::mt19937 random(99);
     for (std::size_t i = 0; i < entries; ++i)
         picture.Palette.push_back(random() & 0xFFFFFF);
@@ -116,7 +116,7 @@ PngPicture PalettePicture(int depth, std::uint32_t width, std::uint32_t height, 
 
 struct DecodeCase {
     const char* Name;
-    PngPicture Picture;
+    PngSamples Picture;
 };
 
 std::vector<DecodeCase> DecodeCases()
@@ -136,29 +136,29 @@ std::vector<DecodeCase> DecodeCases()
     cases.push_back({ "palette with tRNS for some entries", PalettePicture(4, 9, 4, 5) });
     cases.push_back({ "palette with tRNS for all entries", PalettePicture(2, 9, 4, 4) });
 
-    PngPicture grey = Picture(PngColor::Grey, 4, 4, { 0, 6, 15, 6 });
+    PngSamples grey = Picture(PngColor::Grey, 4, 4, { 0, 6, 15, 6 });
     grey.TransparentColor = std::array<std::uint16_t, 3> { 6, 0, 0 };
     cases.push_back({ "grey with tRNS", grey });
-    PngPicture grey16 = Picture(PngColor::Grey, 16, 3, { 0x1234, 0x1235, 0xFFFF });
+    PngSamples grey16 = Picture(PngColor::Grey, 16, 3, { 0x1234, 0x1235, 0xFFFF });
     grey16.TransparentColor = std::array<std::uint16_t, 3> { 0x1234, 0, 0 };
     cases.push_back({ "16-bit grey with tRNS", grey16 });
-    PngPicture rgb = Picture(PngColor::Rgb, 8, 3, { 1, 2, 3, 1, 2, 4, 1, 2, 3 });
+    PngSamples rgb = Picture(PngColor::Rgb, 8, 3, { 1, 2, 3, 1, 2, 4, 1, 2, 3 });
     rgb.TransparentColor = std::array<std::uint16_t, 3> { 1, 2, 3 };
     cases.push_back({ "RGB with tRNS", rgb });
 
     // Sizes that leave Adam7's passes partly empty.
     for (auto [width, height] : { std::pair { 13u, 11u }, { 1u, 1u }, { 3u, 9u } }) {
-        PngPicture rgba = Picture(PngColor::Rgba, 8, width, Pattern(width * height * 4, 8, width));
+        PngSamples rgba = Picture(PngColor::Rgba, 8, width, Pattern(width * height * 4, 8, width));
         rgba.Interlaced = true;
         cases.push_back({ "interlaced RGBA", rgba });
     }
-    PngPicture palette = PalettePicture(2, 10, 7, 3);
+    PngSamples palette = PalettePicture(2, 10, 7, 3);
     palette.Interlaced = true;
     cases.push_back({ "interlaced palette", palette });
-    PngPicture grey1 = Picture(PngColor::Grey, 1, 17, Pattern(17 * 5, 1, 5));
+    PngSamples grey1 = Picture(PngColor::Grey, 1, 17, Pattern(17 * 5, 1, 5));
     grey1.Interlaced = true;
     cases.push_back({ "interlaced 1-bit grey", grey1 });
-    PngPicture rgba16 = Picture(PngColor::Rgba, 16, 6, Pattern(6 * 6 * 4, 16, 6));
+    PngSamples rgba16 = Picture(PngColor::Rgba, 16, 6, Pattern(6 * 6 * 4, 16, 6));
     rgba16.Interlaced = true;
     cases.push_back({ "interlaced 16-bit RGBA", rgba16 });
     return cases;
@@ -184,7 +184,7 @@ TEST(PngDecoder, DecodesEveryColourTypeAndDepthToPremultipliedPixels)
 
 TEST(PngDecoder, PremultipliesEachChannelByAlpha)
 {
-    PngPicture picture = RgbaPicture(4, 1, { 0x80FF8000, 0x000A141E, 0xFF0A141E, 0x01FFFFFF });
+    PngSamples picture = RgbaPicture(4, 1, { 0x80FF8000, 0x000A141E, 0xFF0A141E, 0x01FFFFFF });
     DecodedImage image;
     ASSERT_EQ(Decode(EncodePng(picture), image), S_OK);
     EXPECT_EQ(image.Pixels, (std::vector<std::uint32_t> { 0x80804000, 0x00000000, 0xFF0A141E, 0x01010101 }));
@@ -193,7 +193,7 @@ TEST(PngDecoder, PremultipliesEachChannelByAlpha)
 
 TEST(PngDecoder, ReadsTheResolution)
 {
-    PngPicture picture = RgbaPicture(1, 1, { 0xFF000000 });
+    PngSamples picture = RgbaPicture(1, 1, { 0xFF000000 });
     DecodedImage image;
     ASSERT_EQ(Decode(EncodePng(picture), image), S_OK);
     EXPECT_EQ(image.DpiX, 96);
@@ -284,7 +284,7 @@ TEST(PngDecoder, RefusesADeclaredSizePastTheBoundBeforeAllocatingIt)
 TEST(PngDecoder, DecodesImagesUpToTheBound)
 {
     std::uint32_t pixels = MaxImageSide;
-    PngPicture wide = RgbaPicture(pixels, 1, std::vector<std::uint32_t>(pixels, 0xFF336699));
+    PngSamples wide = RgbaPicture(pixels, 1, std::vector<std::uint32_t>(pixels, 0xFF336699));
     DecodedImage image;
     ASSERT_EQ(Decode(EncodePng(wide), image), S_OK);
     EXPECT_EQ(image.Width, MaxImageSide);

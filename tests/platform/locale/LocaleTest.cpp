@@ -80,6 +80,25 @@ TEST(Locale, SizesAndFailures)
     Testing::FailLocale(true);
     EXPECT_EQ(Item(LOCALE_SDAYNAME1), u"<fail>");
     Testing::FailLocale(false);
-    TimeLocaleScope missing("xx_NOWHERE.UTF-8");
-    EXPECT_EQ(Item(LOCALE_SDAYNAME1), u"<fail>");
+}
+
+TEST(Locale, ALocaleThatIsNotInstalledGivesTheCLocalesNames)
+{
+    // Each change of the environment is seen, in either direction.
+    const struct {
+        const char* Name;
+        std::u16string Day;
+        std::u16string Month;
+    } cases[] = {
+        { "xx_NOWHERE.UTF-8", u"Monday", u"March" },
+        { "de_DE.UTF-8", u"Montag", u"März" },
+        { "ru_RU.UTF-8", u"Понедельник", u"марта" },
+        { "de_DE.UTF-8@nowhere", u"Monday", u"March" },
+        { "ru_RU.UTF-8", u"Понедельник", u"марта" },
+    };
+    for (const auto& c : cases) {
+        TimeLocaleScope scope(c.Name);
+        EXPECT_EQ(Item(LOCALE_SDAYNAME1), c.Day) << c.Name;
+        EXPECT_EQ(Item(LOCALE_SMONTHNAME3), c.Month) << c.Name;
+    }
 }

@@ -185,3 +185,29 @@ TEST_F(Libraries, FreeingALibraryUnregistersItsWindowClasses)
     EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
     EXPECT_TRUE(UnregisterClassW(u"LibraryClass", nullptr));
 }
+
+TEST_F(Libraries, NothingOutsideTheRootLoadsByDevicePath)
+{
+    std::filesystem::path outside = Root.string() + "-outside";
+    std::filesystem::create_directories(outside / "Test");
+    std::filesystem::copy_file(TEST_LIBRARY, outside / "Test" / "TestLibrary.so");
+    std::filesystem::create_symlink(outside, Root / "Program Files");
+    EXPECT_EQ(LoadLibraryW(u"\\Program Files\\Test\\TestLibrary.so"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    // What the registry names is a device path even when it reads as a host path.
+    EXPECT_EQ(Device::LoadDeviceLibrary(HostPath(TEST_LIBRARY).c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(Device::LoadDeviceLibrary(u""), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(Events.empty());
+
+    std::filesystem::remove(Root / "Program Files");
+    std::filesystem::create_directories(Root / "Windows");
+    std::filesystem::copy_file(TEST_LIBRARY, Root / "Windows" / "TestLibrary.so");
+    std::filesystem::create_directories(Root / "Program Files" / "Test");
+    std::filesystem::create_symlink("/Windows/TestLibrary.so", Root / "Program Files" / "Test" / "Item.so");
+    HMODULE library = Device::LoadDeviceLibrary(u"Program Files\\Test\\item.so");
+    ASSERT_NE(library, nullptr) << GetLastError();
+    EXPECT_TRUE(FreeLibrary(library));
+    std::filesystem::remove_all(outside);
+}

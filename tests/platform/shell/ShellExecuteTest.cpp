@@ -150,3 +150,21 @@ TEST_F(ShellExecute, BadRecordsAreRefused)
     EXPECT_FALSE(ShellExecuteEx(&info));
     EXPECT_FALSE(ShellExecuteEx(nullptr));
 }
+
+TEST_F(ShellExecute, ALinkStartsOnlyAProgramInsideTheRoot)
+{
+    fs::path outside = Root.string() + "-outside";
+    WriteScript(outside / "escape.sh", "outside");
+    WriteScript(Root / "Windows" / "inside.sh", "inside");
+    fs::create_directories(Root / "bin");
+    fs::create_symlink("/bin/sh", Root / "bin" / "x");
+    fs::create_symlink(outside / "escape.sh", Root / "bin" / "y");
+    fs::create_symlink("/Windows/inside.sh", Root / "bin" / "z");
+    EXPECT_FALSE(Open(u"\\bin\\x"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(Open(u"\\BIN\\Y"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(Open(u"\\bin\\z"));
+    EXPECT_EQ(WaitForLog(1), "inside 0 \n"); // the one launch that was made
+    fs::remove_all(outside);
+}

@@ -1,9 +1,11 @@
 #include "platform/device.h"
 #include "platform/time.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -86,4 +88,68 @@ TEST(Clock, ParseTimeTakesTheCommandLineForm)
              "2010-04-31 00:00", "2010-03-05 24:00", "2010-03-05 12:60", "2010-03-05 12:00:60", "2010/03/05 12:00",
              "x2010-03-05 12:00", "2010-03-05 12:00:5x" })
         EXPECT_FALSE(Device::ParseTime(bad)) << bad;
+}
+
+// The edges where a clock kept in nanoseconds wraps (1677, 2262), the first second of
+// 1970, and the device's first and the text form's last year: a clock started a few
+// milliseconds before midnight shows the next day once the real clock has moved on.
+TEST(Clock, AStartedClockRunsOnAtTheEdgesOfItsYears)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct Case {
+        SYSTEMTIME Start;
+        SYSTEMTIME Next;
+        WORD Weekday;
+    } cases[] = {
+        { At(9999, 12, 31, 23, 59, 59), At(10000, 1, 1, 0, 0, 0), 6 },
+        { At(2262, 4, 11, 23, 59, 59), At(2262, 4, 12, 0, 0, 0), 6 },
+        { At(1677, 9, 20, 23, 59, 59), At(1677, 9, 21, 0, 0, 0), 2 },
+        { At(1969, 12, 31, 23, 59, 59), At(1970, 1, 1, 0, 0, 0), 4 },
+        { At(1601, 1, 1, 0, 0, 0), At(1601, 1, 1, 0, 0, 1), 1 },
+    };
+    for (Case& c : cases) {
+        c.Start.wMilliseconds = 995;
+        ASSERT_TRUE(Device::StartClockAt(c.Start)) << c.Start.wYear;
+        SYSTEMTIME now {};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            GetLocalTime(&now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (now.wSecond == c.Start.wSecond && std::chrono::steady_clock::now() < deadline);
+        EXPECT_EQ(now.wYear, c.Next.wYear) << c.Start.wYear;
+        EXPECT_EQ(now.wMonth, c.Next.wMonth) << c.Start.wYear;
+        EXPECT_EQ(now.wDay, c.Next.wDay) << c.Start.wYear;
+        EXPECT_EQ(now.wHour, c.Next.wHour) << c.Start.wYear;
+        EXPECT_EQ(now.wSecond, c.Next.wSecond) << c.Start.wYear;
+        EXPECT_EQ(now.wDayOfWeek, c.Weekday) << c.Start.wYear;
+    }
+    Device::UseSystemClock();
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST(Clock, TimesTheClockCantShowAreRefusedAndChangeNothing)
+{
+    ASSERT_TRUE(Device::PinClock(At(2010, 3, 5, 14, 7)));
+    for (const SYSTEMTIME& bad : { At(1600, 12, 31, 23, 59, 59), At(30828, 1, 1, 0, 0), At(2010, 2, 29, 0, 0),
+             At(2010, 13, 1, 0, 0), At(2010, 1, 0, 0, 0), At(2010, 1, 1, 24, 0) }) {
+        EXPECT_FALSE(Device::StartClockAt(bad)) << bad.wYear << "-" << bad.wMonth << "-" << bad.wDay;
+        EXPECT_FALSE(Device::PinClock(bad)) << bad.wYear << "-" << bad.wMonth << "-" << bad.wDay;
+    }
+    SYSTEMTIME now {};
+    GetLocalTime(&now);
+    EXPECT_EQ(now.wYear, 2010);
+    EXPECT_EQ(now.wMinute, 7);
+    EXPECT_TRUE(Device::PinClock(At(30827, 12, 31, 23, 59, 59)));
+    Device::UseSystemClock();
+
+    EXPECT_FALSE(Device::ParseTime("1600-12-31 23:59"));
+    auto last = Device::ParseTime("9999-12-31 23:59:30");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->wYear, 9999);
+    EXPECT_EQ(last->wDayOfWeek, 5);
+    EXPECT_TRUE(Device::StartClockAt(*last));
+    EXPECT_TRUE(Device::StartClockAt(*Device::ParseTime("1601-01-01 00:00")));
+    Device::UseSystemClock();
 }

@@ -1,7 +1,10 @@
 #include "Font.h"
 #include "BidiLevels.h"
+#include "FaceTraits.h"
 #include "platform/gdi.h"
+#include "platform/wide.h"
 
+#include <array>
 #include <cmath>
 #include FT_TRUETYPE_TABLES_H
 
@@ -40,21 +43,6 @@ DesignMetrics DesignMetricsOf(FT_Face face)
 int Round(double value)
 {
     return static_cast<int>(std::lround(value));
-}
-
-int Round26(FT_Pos value)
-{
-    return static_cast<int>((value + 32) >> 6);
-}
-
-GlyphRendering RenderingFor(BYTE quality)
-{
-    constexpr BYTE ClearTypeNatural = 6;
-    if (quality == CLEARTYPE_QUALITY || quality == ClearTypeNatural)
-        return GlyphRendering::Subpixel;
-    if (quality == NONANTIALIASED_QUALITY)
-        return GlyphRendering::Plain;
-    return GlyphRendering::Grey;
 }
 
 double PixelHeight(LONG height)
@@ -96,6 +84,17 @@ bool FollowsNeighbours(char32_t character)
     }
 }
 
+// GDI sets no kerning and no ligatures; the features that a script needs to be written at
+// all (joining forms, marks) stay.
+std::array<hb_feature_t, 3> GdiFeatures()
+{
+    std::array<hb_feature_t, 3> features {};
+    const char* off[] = { "kern=0", "liga=0", "clig=0" };
+    for (std::size_t i = 0; i < features.size(); ++i)
+        hb_feature_from_string(off[i], -1, &features[i]);
+    return features;
+}
+
 bool IsNeutral(hb_script_t script)
 {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
@@ -106,20 +105,23 @@ bool IsNeutral(hb_script_t script)
 Font::Font(const LOGFONTW& description)
     : Wanted(description)
     , Library(FontLibrary::The())
-    , Rendering(RenderingFor(description.lfQuality))
     , Buffer(hb_buffer_create())
+    , SettingFeatures(GdiFeatures())
 {
     LONG height = RequestedHeight(description);
     double heightPixels = PixelHeight(height);
     Em = static_cast<FT_F26Dot6>(heightPixels * 64);
     if (auto choice = Library->Match(description)) {
-        if (auto face = FontFace::Open(Library->FreeType(), *choice, Wanted, Em, Rendering))
+        if (auto face = FontFace::Open(*Library, *choice, Wanted, Em))
             Faces.push_back(std::move(face));
     }
     if (Faces.empty()) {
         Measures.Height = static_cast<int>(heightPixels);
         Measures.Ascent = Round(Measures.Height * 0.8);
         Measures.Descent = Measures.Height - Measures.Ascent;
+        Measures.PitchAndFamily = description.lfPitchAndFamily & 0xF0;
+        Measures.Italic = description.lfItalic;
+        Measures.FaceName = description.lfFaceName;
         return;
     }
     MeasureFace(height);
@@ -146,7 +148,7 @@ void Font::MeasureFace(LONG height)
     }
     double scale = Em / 64.0 / design.UnitsPerEm;
     Measures.Height = Measures.Ascent + Measures.Descent;
-    Measures.InternalLeading = Measures.Height - Round26(Em);
+    Measures.InternalLeading = Measures.Height - WholePixels(Em);
     if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
         double gap = hhea->Line_Gap - (cell - (hhea->Ascender - hhea->Descender));
         Measures.ExternalLeading = std::max(0, Round(gap * scale));
@@ -156,6 +158,10 @@ void Font::MeasureFace(LONG height)
     Measures.MaxCharWidth = Round((face->bbox.xMax - face->bbox.xMin) * scale);
     Measures.UnderlinePosition = std::max(1, Round(-face->underline_position * scale));
     Measures.UnderlineThickness = std::max(1, Round(face->underline_thickness * scale));
+    Measures.PitchAndFamily = PitchAndFamilyOf(face);
+    Measures.CharSet = CharSetOf(face, Wanted.lfCharSet);
+    Measures.Italic = Wanted.lfItalic || (face->style_flags & FT_STYLE_FLAG_ITALIC);
+    Measures.FaceName = Utf8ToWide(face->family_name ? face->family_name : "");
 }
 
 int Font::OpenFace(const FaceChoice& choice)
@@ -164,7 +170,7 @@ int Font::OpenFace(const FaceChoice& choice)
         if (Faces[i]->Choice().File == choice.File && Faces[i]->Choice().Index == choice.Index)
             return static_cast<int>(i);
     }
-    auto face = FontFace::Open(Library->FreeType(), choice, Wanted, Em, Rendering);
+    auto face = FontFace::Open(*Library, choice, Wanted, Em);
     if (!face)
         return 0;
     Faces.push_back(std::move(face));
@@ -241,9 +247,10 @@ GlyphRun Font::Shape(std::u16string_view original)
     for (const TextItem& item : items)
         levels.push_back(item.Level);
 
-    FT_Pos pen = 0;
+    int pen = 0;
     hb_buffer_t* buffer = Buffer.get();
     for (std::size_t index : VisualOrder(levels)) {
+        run.LeftToRight = run.LeftToRight && items[index].Level == 0;
         const TextItem& item = items[index];
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()),
@@ -253,19 +260,19 @@ GlyphRun Font::Shape(std::u16string_view original)
             hb_buffer_set_script(buffer, item.Script);
         hb_buffer_guess_segment_properties(buffer);
         const FontFace& face = *Faces[item.Face];
-        hb_shape(face.Shaper(), buffer, nullptr, 0);
+        hb_shape(face.Shaper(), buffer, SettingFeatures.data(), static_cast<unsigned>(SettingFeatures.size()));
         unsigned count = 0;
         hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
         hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
         for (unsigned g = 0; g < count; ++g) {
-            run.Glyphs.push_back(PlacedGlyph {
-                item.Face, infos[g].codepoint, Round26(pen + positions[g].x_offset), -Round26(positions[g].y_offset) });
-            pen += positions[g].x_advance;
-            if (positions[g].x_advance)
-                pen += face.ExtraAdvance();
+            // A glyph that the shaper set on another (a mark) keeps its place there.
+            int advance = positions[g].x_advance ? GlyphOf(item.Face, infos[g].codepoint).Advance : 0;
+            run.Glyphs.push_back(PlacedGlyph { item.Face, infos[g].codepoint, infos[g].cluster,
+                pen + WholePixels(positions[g].x_offset), -WholePixels(positions[g].y_offset), advance });
+            pen += advance;
         }
     }
-    run.Width = Round26(pen);
+    run.Width = pen;
     return run;
 }
 

@@ -1,8 +1,11 @@
 // A font made real: its faces at its size, its metrics, shaping and its glyph cache.
 #pragma once
 
+#include "core/TestedInternals.h"
+
 #include "FontFace.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,20 +22,30 @@ struct FontMetrics {
     int MaxCharWidth = 0;
     int UnderlinePosition = 0; // pixels below the baseline
     int UnderlineThickness = 1;
+    // The face chosen, as GetTextMetricsW and GetTextFaceW describe it.
+    BYTE PitchAndFamily = 0;
+    BYTE CharSet = ANSI_CHARSET;
+    bool Italic = false;
+    std::u16string FaceName;
 };
 
-// A glyph set down on a line: its face and id, and its pen position in pixels from the
-// start of the line on the baseline.
+// A glyph set down on a line: its face and id, the character it starts from (an index in
+// the text shaped), its position in pixels from the start of the line on the baseline, and
+// its advance.
 struct PlacedGlyph {
     int Face = 0;
     unsigned Id = 0;
+    std::size_t Cluster = 0;
     int X = 0;
     int Y = 0;
+    int Advance = 0;
 };
 
+// Glyphs in the order they stand, left to right.
 struct GlyphRun {
     std::vector<PlacedGlyph> Glyphs;
     int Width = 0;
+    bool LeftToRight = true; // the glyphs stand in the order of their characters
 };
 
 // A stretch of a line in one face, one script and one direction, shaped as one.
@@ -44,7 +57,7 @@ struct TextItem {
     std::uint8_t Level = 0; // odd for right to left
 };
 
-class Font {
+class PLATFORM_TESTED Font {
 public:
     // Matches and opens the description's face. A machine with no usable font gives a
     // font that has metrics and draws nothing.
@@ -54,7 +67,8 @@ public:
     const FontMetrics& Metrics() const { return Measures; }
 
     // One line of text, shaped: characters the face lacks come from another installed
-    // face that has them.
+    // face that has them. As GDI sets text, each glyph stands at its own whole-pixel
+    // advance, with no kerning and no ligatures: a text is as wide as its characters.
     GlyphRun Shape(std::u16string_view text);
     int Measure(std::u16string_view text) { return Shape(text).Width; }
 
@@ -69,11 +83,11 @@ private:
 
     LOGFONTW Wanted;
     std::shared_ptr<FontLibrary> Library;
-    GlyphRendering Rendering = GlyphRendering::Grey;
     FT_F26Dot6 Em = 0;
     FontMetrics Measures;
     std::vector<std::unique_ptr<FontFace>> Faces; // the matched face first, then fallbacks
     std::unordered_map<char32_t, int> FallbackFaces;
     std::unordered_map<std::uint64_t, Glyph> Glyphs;
     HarfBuzzBuffer Buffer;
+    std::array<hb_feature_t, 3> SettingFeatures;
 };

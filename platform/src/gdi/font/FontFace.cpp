@@ -1,5 +1,7 @@
 #include "FontFace.h"
 
+#include "platform/gdi.h"
+
 #include <algorithm>
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -8,6 +10,22 @@ namespace {
 
 // The slant of a synthesised italic: x grows by a fifth of the height above the baseline.
 constexpr FT_Matrix ObliqueShear { 0x10000, 0x3333, 0, 0x10000 };
+
+constexpr BYTE ClearTypeNatural = 6;
+
+GlyphRendering RenderingFor(BYTE quality)
+{
+    if (quality == CLEARTYPE_QUALITY || quality == ClearTypeNatural)
+        return GlyphRendering::Subpixel;
+    if (quality == NONANTIALIASED_QUALITY)
+        return GlyphRendering::Plain;
+    return GlyphRendering::Grey;
+}
+
+bool TakesBitmaps(BYTE quality)
+{
+    return quality != ANTIALIASED_QUALITY && quality != CLEARTYPE_QUALITY && quality != ClearTypeNatural;
+}
 
 FT_Int32 LoadFlagsFor(GlyphRendering rendering)
 {
@@ -77,28 +95,43 @@ bool IsBoldFace(FT_Face face)
 
 } // namespace
 
-std::unique_ptr<FontFace> FontFace::Open(FT_Library library, const FaceChoice& choice, const LOGFONTW& description,
-    FT_F26Dot6 emSize, GlyphRendering rendering)
+std::unique_ptr<FontFace> FontFace::Open(
+    FontLibrary& library, const FaceChoice& choice, const LOGFONTW& description, FT_F26Dot6 emSize)
 {
     FT_Face face = nullptr;
-    if (!library || FT_New_Face(library, choice.File.c_str(), choice.Index, &face) != 0)
+    if (!library.FreeType() || FT_New_Face(library.FreeType(), choice.File.c_str(), choice.Index, &face) != 0)
         return nullptr;
     std::unique_ptr<FontFace> opened(new FontFace);
     opened->FreeTypeFaceHandle.reset(face);
-    opened->Chosen = choice;
-    opened->Rendering = rendering;
-    opened->MakeBold = description.lfWeight >= FW_SEMIBOLD && !IsBoldFace(face);
-    opened->MakeItalic = description.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
-    // Styles are made from outlines, so those faces never use embedded bitmaps.
-    bool synthesised = opened->MakeBold || opened->MakeItalic;
-    opened->LoadFlags = LoadFlagsFor(rendering) | (synthesised ? FT_LOAD_NO_BITMAP : 0);
-    if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(emSize, 1), 72, 72) != 0)
+    if (!FT_IS_SCALABLE(face))
         return nullptr;
+    opened->Chosen = choice;
+    opened->Rendering = RenderingFor(description.lfQuality);
+    opened->QualityTakesBitmaps = TakesBitmaps(description.lfQuality);
+    opened->MakeItalic = description.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
+    opened->WantsBold = description.lfWeight >= FW_SEMIBOLD;
+    if (opened->WantsBold && IsBoldFace(face)) {
+        const FaceBoldness& boldness = library.BoldnessOf(choice, face);
+        opened->EmboldenOutlines = !boldness.Outlines;
+        opened->BoldStrikes = boldness.Strikes;
+    } else if (opened->WantsBold) {
+        // As the font mapper does for a family without a bold.
+        opened->EmboldenOutlines = true;
+        opened->WidenAdvances = true;
+    }
     opened->ShaperFont.reset(hb_ft_font_create_referenced(face));
     if (!opened->ShaperFont || !opened->Resize(emSize))
         return nullptr;
-    hb_ft_font_set_load_flags(opened->ShaperFont.get(), opened->LoadFlags);
     return opened;
+}
+
+// A strike is drawn only where it shows the style asked for: a slant is made from
+// outlines, and bold comes from a strike only where that strike is bolder.
+bool FontFace::DrawsStrike(int pixels) const
+{
+    if (!QualityTakesBitmaps || MakeItalic)
+        return false;
+    return !WantsBold || std::find(BoldStrikes.begin(), BoldStrikes.end(), pixels) != BoldStrikes.end();
 }
 
 bool FontFace::Resize(FT_F26Dot6 emSize)
@@ -106,10 +139,13 @@ bool FontFace::Resize(FT_F26Dot6 emSize)
     emSize = std::max<FT_F26Dot6>(emSize, 1);
     if (FT_Set_Char_Size(Face(), 0, emSize, 72, 72) != 0)
         return false;
+    LoadFlags = LoadFlagsFor(Rendering) | (DrawsStrike(WholePixels(emSize)) ? 0 : FT_LOAD_NO_BITMAP);
+    hb_ft_font_set_load_flags(Shaper(), LoadFlags);
     hb_ft_font_changed(Shaper());
-    if (MakeBold) {
-        // A whole pixel, or a 24th of the size when that is more, keeps hinted stems sharp.
-        BoldStrength = std::max<FT_Pos>(64, (emSize / 24 + 32) & ~63);
+    if (EmboldenOutlines) {
+        // A 16th of the size, about what a bold face adds to its stems, in whole pixels
+        // (one at least), which keeps hinted stems sharp.
+        BoldStrength = std::max<FT_Pos>(64, (emSize / 16 + 32) & ~63);
     }
     return true;
 }
@@ -126,10 +162,13 @@ Glyph FontFace::Render(unsigned glyphId) const
     if (FT_Load_Glyph(face, glyphId, LoadFlags) != 0)
         return glyph;
     FT_GlyphSlot slot = face->glyph;
+    glyph.Advance = WholePixels(slot->advance.x);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (MakeItalic)
             FT_Outline_Transform(&slot->outline, &ObliqueShear);
         if (BoldStrength) {
+            if (WidenAdvances)
+                glyph.Advance += WholePixels(BoldStrength);
             // Widened to the right only, like a glyph drawn twice a pixel apart.
             FT_Outline_EmboldenXY(&slot->outline, BoldStrength, 0);
             FT_Outline_Translate(&slot->outline, BoldStrength / 2, 0);

@@ -17,6 +17,7 @@ enum class GlyphRendering {
 
 // A glyph's coverage, placed relative to its pen position on the baseline.
 struct Glyph {
+    int Advance = 0; // whole pixels to the next glyph's pen position
     int Left = 0; // from the pen position right to the image's left edge
     int Top = 0; // from the baseline up to the image's top edge
     int Width = 0;
@@ -28,34 +29,42 @@ struct Glyph {
 
 class FontFace {
 public:
-    // Opens the chosen face at emSize (26.6 pixels), to be made bold or italic where the
-    // description asks for it and the face is neither. Null when the file can't be opened
-    // or can't be scaled.
-    static std::unique_ptr<FontFace> Open(FT_Library library, const FaceChoice& choice, const LOGFONTW& description,
-        FT_F26Dot6 emSize, GlyphRendering rendering);
+    // Opens the chosen face at emSize (26.6 pixels), drawn as the description's quality
+    // asks, made bold or italic where the description asks for it and the face doesn't
+    // draw it so. Null when the file can't be opened or can't be scaled.
+    static std::unique_ptr<FontFace> Open(
+        FontLibrary& library, const FaceChoice& choice, const LOGFONTW& description, FT_F26Dot6 emSize);
 
     FT_Face Face() const { return FreeTypeFaceHandle.get(); }
     hb_font_t* Shaper() const { return ShaperFont.get(); }
     const FaceChoice& Choice() const { return Chosen; }
     bool HasCharacter(char32_t character) const;
 
-    // Sets the em size (26.6 pixels). False when the face can't take it.
+    // Sets the em size (26.6 pixels), and with it whether the face's bitmap strike of that
+    // size is drawn. False when the face can't take it.
     bool Resize(FT_F26Dot6 emSize);
 
-    // What synthesised bold adds to each advance (26.6), 0 for a face that is bold itself.
-    FT_Pos ExtraAdvance() const { return BoldStrength; }
-
+    // The glyph's image and its advance, as drawn and as measured.
     Glyph Render(unsigned glyphId) const;
 
 private:
     FontFace() = default;
+    bool DrawsStrike(int pixels) const;
 
     FreeTypeFace FreeTypeFaceHandle;
     HarfBuzzFont ShaperFont;
     FaceChoice Chosen;
     GlyphRendering Rendering = GlyphRendering::Grey;
+    // Smoothed qualities draw outlines only; the others draw a face's bitmap strike of
+    // the size where it has one.
+    bool QualityTakesBitmaps = true;
     FT_Int32 LoadFlags = 0;
-    bool MakeBold = false;
+    bool WantsBold = false;
     bool MakeItalic = false;
+    bool EmboldenOutlines = false;
+    // A face with no bold of its own is widened by its emboldening; a bold face whose
+    // outlines are the regular ones has the bold advances already.
+    bool WidenAdvances = false;
+    std::vector<int> BoldStrikes;
     FT_Pos BoldStrength = 0;
 };

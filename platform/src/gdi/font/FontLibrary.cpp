@@ -1,5 +1,9 @@
 #include "FontLibrary.h"
+#include "FaceBoldness.h"
 #include "platform/wide.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include FT_LCD_FILTER_H
 
@@ -85,11 +89,16 @@ std::optional<FaceChoice> FontLibrary::Describe(FcPattern* match)
 
 std::optional<FaceChoice> FontLibrary::Match(const LOGFONTW& description) const
 {
+    const auto* name = std::begin(description.lfFaceName);
+    MatchKey key { std::u16string(name, std::find(name, std::end(description.lfFaceName), u'\0')),
+        description.lfWeight == FW_DONTCARE ? FW_NORMAL : description.lfWeight, description.lfItalic != 0 };
+    if (auto known = Matches.find(key); known != Matches.end())
+        return known->second;
     FontconfigPattern pattern = Config ? Pattern(description) : nullptr;
     if (!pattern)
         return std::nullopt;
     FontconfigPattern match = BestMatch(pattern.get());
-    return Describe(match.get());
+    return Matches.emplace(std::move(key), Describe(match.get())).first->second;
 }
 
 std::optional<FaceChoice> FontLibrary::MatchCharacter(const LOGFONTW& description, char32_t character) const
@@ -107,4 +116,18 @@ std::optional<FaceChoice> FontLibrary::MatchCharacter(const LOGFONTW& descriptio
         || !FcCharSetHasChar(has, character))
         return std::nullopt;
     return Describe(match.get());
+}
+
+const FaceBoldness& FontLibrary::BoldnessOf(const FaceChoice& bold, FT_Face face)
+{
+    std::pair key { bold.File, bold.Index };
+    if (auto known = Boldness.find(key); known != Boldness.end())
+        return known->second;
+    LOGFONTW regular {};
+    regular.lfWeight = FW_NORMAL;
+    regular.lfItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
+    std::u16string family = Utf8ToWide(face->family_name ? face->family_name : "");
+    wcsncpy(regular.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+    FaceBoldness boldness = CompareBoldness(FreeType(), bold, Match(regular));
+    return Boldness.emplace(std::move(key), std::move(boldness)).first->second;
 }

@@ -7,14 +7,26 @@
 #include "FreeType.h"
 #include "platform/gdi.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 // A font file that fontconfig chose.
 struct FaceChoice {
     std::string File;
     int Index = 0;
+};
+
+// Some bold faces carry their bold only in part: in a few of their bitmap strikes, with
+// outlines copied from the regular face. What they really draw bold is found out once per
+// face, by drawing the same letters in both faces.
+struct FaceBoldness {
+    bool Outlines = true; // the outlines are bolder than the regular face's
+    std::vector<int> Strikes; // the pixel sizes of the bitmap strikes that are bolder
 };
 
 class PLATFORM_TESTED FontLibrary {
@@ -26,10 +38,16 @@ public:
     FT_Library FreeType() const { return Library.get(); }
 
     // The installed face nearest to the description: its face name, weight and italic.
-    // Nothing only when the machine has no font at all.
+    // Nothing only when the machine has no font at all. A description asked for before is
+    // answered from what was found then: a font made again (an item started again) costs
+    // no second search.
     std::optional<FaceChoice> Match(const LOGFONTW& description) const;
     // The face nearest to the description that has a glyph for the character.
     std::optional<FaceChoice> MatchCharacter(const LOGFONTW& description, char32_t character) const;
+
+    // What a face that calls itself bold really draws bold (face is that face, open),
+    // found out on the first question about it and kept.
+    const FaceBoldness& BoldnessOf(const FaceChoice& bold, FT_Face face);
 
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -43,4 +61,8 @@ private:
 
     FreeTypeLibrary Library;
     FontconfigConfig Config;
+    std::map<std::pair<std::string, int>, FaceBoldness> Boldness;
+    // Face name, weight and italic: what Match looks at.
+    using MatchKey = std::tuple<std::u16string, LONG, bool>;
+    mutable std::map<MatchKey, std::optional<FaceChoice>> Matches;
 };

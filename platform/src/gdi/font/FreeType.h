@@ -1,4 +1,4 @@
-// Owners of FreeType's library and faces.
+// Owners of FreeType's library and faces, and its 26.6 fixed-point pixels.
 #pragma once
 
 #include <ft2build.h>
@@ -14,3 +14,9 @@ struct FreeTypeFaceDone {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 using FreeTypeFace = std::unique_ptr<FT_FaceRec_, FreeTypeFaceDone>;
+
+// A 26.6 length rounded to whole pixels.
+inline int WholePixels(FT_Pos value)
+{
+    return static_cast<int>((value + 32) >> 6);
+}

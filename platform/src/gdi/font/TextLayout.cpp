@@ -1,6 +1,7 @@
 #include "TextLayout.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -27,51 +28,91 @@ std::vector<std::u16string_view> Paragraphs(std::u16string_view text)
     return paragraphs;
 }
 
+// A paragraph as drawn: prefix marks taken out, and the index of the character a '&'
+// marked, or -1.
+struct Paragraph {
+    std::u16string Text;
+    int Mnemonic = -1;
+};
+
 // A '&' that ends the text marks nothing and is dropped.
-TextLine TakeOutPrefixes(std::u16string_view text)
+Paragraph TakeOutPrefixes(std::u16string_view text)
 {
-    TextLine line;
+    Paragraph paragraph;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != u'&') {
-            line.Text += text[i];
+            paragraph.Text += text[i];
             continue;
         }
         if (++i == text.size())
             break;
-        if (text[i] != u'&' && line.Mnemonic < 0)
-            line.Mnemonic = static_cast<int>(line.Text.size());
-        line.Text += text[i];
+        if (text[i] != u'&' && paragraph.Mnemonic < 0)
+            paragraph.Mnemonic = static_cast<int>(paragraph.Text.size());
+        paragraph.Text += text[i];
+    }
+    return paragraph;
+}
+
+// The underline of the marked character ends a pixel before the next glyph, as GDI draws it.
+void AddLine(TextBlock& block, GlyphRun run, int mnemonic)
+{
+    TextLine line { std::move(run) };
+    for (const PlacedGlyph& glyph : line.Run.Glyphs) {
+        if (mnemonic >= 0 && glyph.Cluster == static_cast<std::size_t>(mnemonic)) {
+            line.MnemonicLeft = glyph.X;
+            line.MnemonicRight = glyph.X + std::max(1, glyph.Advance - 1);
+            break;
+        }
+    }
+    block.Width = std::max(block.Width, line.Run.Width);
+    block.Lines.push_back(std::move(line));
+}
+
+// The glyphs of the characters [start, end) of a shaped paragraph, as a line of their own.
+// Glyphs that stand in the order of their characters are taken as they are; a line that
+// reads right to left is shaped again, as its order depends on where it breaks.
+GlyphRun LineOf(
+    Font& font, const Paragraph& paragraph, const GlyphRun& whole, std::size_t start, std::size_t end, int startPen)
+{
+    if (!whole.LeftToRight)
+        return font.Shape(std::u16string_view(paragraph.Text).substr(start, end - start));
+    GlyphRun line;
+    for (const PlacedGlyph& glyph : whole.Glyphs) {
+        if (glyph.Cluster < start || glyph.Cluster >= end)
+            continue;
+        PlacedGlyph placed = glyph;
+        placed.Cluster -= start;
+        placed.X -= startPen;
+        line.Width += placed.Advance;
+        line.Glyphs.push_back(placed);
     }
     return line;
 }
 
-void AddLine(Font& font, TextBlock& block, std::u16string text, int mnemonic)
-{
-    TextLine line { std::move(text), mnemonic, 0 };
-    line.Width = font.Measure(line.Text);
-    block.Width = std::max(block.Width, line.Width);
-    block.Lines.push_back(std::move(line));
-}
-
-// Greedy: each line takes as many words as fit; the blanks where it breaks are dropped.
-// A line is measured a word (with the blanks before it) at a time, so that a long line
-// costs no more than its words.
-void Wrap(Font& font, TextBlock& block, const TextLine& paragraph, int width)
+// Greedy: each line takes as many words as fit, a word at the end of a line only when the
+// blank after it fits too, as GDI breaks; the blanks where it breaks are dropped. The
+// paragraph is shaped once and its words measured from its glyphs.
+void Wrap(Font& font, TextBlock& block, const Paragraph& paragraph, int width)
 {
     std::u16string_view text(paragraph.Text);
     std::size_t n = text.size();
+    GlyphRun whole = font.Shape(text);
+    // upTo[i]: the width of the characters before i.
+    std::vector<long long> upTo(n + 1, 0);
+    for (const PlacedGlyph& glyph : whole.Glyphs)
+        upTo[std::min(glyph.Cluster, n - 1) + 1] += glyph.Advance;
+    for (std::size_t i = 1; i <= n; ++i)
+        upTo[i] += upTo[i - 1];
+
     std::size_t position = 0;
     do {
         std::size_t end = std::u16string::npos;
-        std::size_t measuredTo = position;
-        long long lineWidth = 0;
         for (std::size_t e = position + 1; e <= n; ++e) {
             bool wordEnds = !IsBlank(text[e - 1]) && (e == n || IsBlank(text[e]));
             if (!wordEnds)
                 continue;
-            lineWidth += font.Measure(text.substr(measuredTo, e - measuredTo));
-            measuredTo = e;
-            bool fits = lineWidth <= width;
+            std::size_t kept = e < n ? e + 1 : e;
+            bool fits = upTo[kept] - upTo[position] <= width;
             if (end == std::u16string::npos || fits)
                 end = e;
             if (!fits)
@@ -81,7 +122,10 @@ void Wrap(Font& font, TextBlock& block, const TextLine& paragraph, int width)
             end = n; // nothing but blanks
         int mnemonic = paragraph.Mnemonic;
         bool marksHere = mnemonic >= static_cast<int>(position) && mnemonic < static_cast<int>(end);
-        AddLine(font, block, std::u16string(text.substr(position, end - position)),
+        bool wholeParagraph = position == 0 && end == n;
+        AddLine(block,
+            wholeParagraph ? std::move(whole)
+                           : LineOf(font, paragraph, whole, position, end, static_cast<int>(upTo[position])),
             marksHere ? mnemonic - static_cast<int>(position) : -1);
         position = end;
         while (position < n && IsBlank(text[position]))
@@ -101,12 +145,12 @@ TextBlock LayOutText(Font& font, std::u16string_view text, UINT format, int widt
     } else {
         paragraphs = Paragraphs(text);
     }
-    for (std::u16string_view paragraph : paragraphs) {
-        TextLine line = format & DT_NOPREFIX ? TextLine { std::u16string(paragraph) } : TakeOutPrefixes(paragraph);
+    for (std::u16string_view piece : paragraphs) {
+        Paragraph paragraph = format & DT_NOPREFIX ? Paragraph { std::u16string(piece) } : TakeOutPrefixes(piece);
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
-            Wrap(font, block, line, width);
+            Wrap(font, block, paragraph, width);
         else
-            AddLine(font, block, std::move(line.Text), line.Mnemonic);
+            AddLine(block, font.Shape(paragraph.Text), paragraph.Mnemonic);
     }
     return block;
 }

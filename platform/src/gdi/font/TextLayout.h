@@ -1,16 +1,17 @@
-// How DrawTextW breaks a text into lines.
+// How DrawTextW breaks a text into lines, each shaped once.
 #pragma once
 
 #include "Font.h"
 
-#include <string>
 #include <string_view>
 #include <vector>
 
 struct TextLine {
-    std::u16string Text; // as drawn: prefix marks taken out
-    int Mnemonic = -1; // the index in Text of the character a '&' marked, or -1
-    int Width = 0;
+    GlyphRun Run; // its Width is the line's
+    // Where the character that a '&' marked is underlined, in pixels from the line's
+    // start; empty when there is none.
+    int MnemonicLeft = 0;
+    int MnemonicRight = 0;
 };
 
 struct TextBlock {

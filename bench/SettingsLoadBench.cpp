@@ -1,0 +1,301 @@
+// Loading the settings file against inih reading the same file in the same run, for a
+// 20-line file and for 4096 and 65536 Tap keys: the whole LoadSettings (registry value,
+// file, every key), the reader as LoadSettings uses it (Load and the lookups), Load alone,
+// and the readers alone on the text in memory (conversion, parse and lookups against
+// ini_parse_string). Also the 19 month and weekday names against the C library opening
+// the locale once and reading them. Prints each ratio to its peer at the end.
+#include "2-settings/ClockSettings.h"
+#include "2-settings/IniFile.h"
+
+#include "platform/device.h"
+#include "platform/locale.h"
+#include "platform/wide.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ini.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <map>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* TextKeys[] = { "Font", "SkinDir", "Skin", "Color", "CmdLeft", "CmdRight", "Template" };
+constexpr const char* NumberKeys[]
+    = { "SystemNames", "TopOffset", "ShowTapZones", "Show12Hours", "TextPos", "BottomOffset", "Column", "Row" };
+constexpr const WCHAR* WideTextKeys[] = { TEXT("Font"), TEXT("SkinDir"), TEXT("Skin"), TEXT("Color"), TEXT("CmdLeft"),
+    TEXT("CmdRight"), TEXT("Template") };
+constexpr const WCHAR* WideNumberKeys[] = { TEXT("SystemNames"), TEXT("TopOffset"), TEXT("ShowTapZones"),
+    TEXT("Show12Hours"), TEXT("TextPos"), TEXT("BottomOffset"), TEXT("Column"), TEXT("Row") };
+
+// [Main], 13 keys, Row and Column, and one Tap key per cell: 20 lines for a 2 × 2 grid.
+std::string SettingsText(int side)
+{
+    std::string text = "[Main]\r\nSkin=Default\r\nTemplate=ww, dd mm\r\nFont=Tahoma,12,BC\r\nColor=FFFFFF\r\n"
+                       "SystemNames=1\r\nTextPos=3\r\nShow12Hours=0\r\nTopOffset=0\r\nBottomOffset=0\r\n"
+                       "ShowTapZones=1\r\nCmdLeft=\\Windows\\calc.exe\r\nCmdRight=\\Windows\\clock.exe\r\n"
+                       "SkinDir=\\Storage\\\r\n";
+    text += "Row=" + std::to_string(side) + "\r\nColumn=" + std::to_string(side) + "\r\n";
+    for (int cell = 1; cell <= side * side; ++cell)
+        text += "Tap" + std::to_string(cell) + "=\\Program Files\\Tools\\tool" + std::to_string(cell) + ".exe\r\n";
+    return text;
+}
+
+class BenchDevice {
+public:
+    BenchDevice()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ovalmere-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror(pattern.c_str());
+            std::exit(1);
+        }
+        Root = pattern;
+        Device::SetRoot(Root);
+        std::filesystem::create_directories(Root / "Temp");
+    }
+    ~BenchDevice() { std::filesystem::remove_all(Root); }
+
+    // Where LoadSettings looks without a registry value.
+    std::string WriteSettings(int side)
+    {
+        std::filesystem::path path = Root / "Temp" / "Ovalmere.txt";
+        std::ofstream(path, std::ios::binary) << SettingsText(side);
+        return path.string();
+    }
+
+    std::filesystem::path Root;
+};
+
+BenchDevice& TheDevice()
+{
+    static BenchDevice device;
+    return device;
+}
+
+constexpr const WCHAR* SettingsPath = TEXT("\\Temp\\Ovalmere.txt");
+
+void BenchLoadSettings(benchmark::State& state)
+{
+    TheDevice().WriteSettings(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LONG top = 0;
+        LONG bottom = 0;
+        LoadSettings(top, bottom);
+        benchmark::DoNotOptimize(Settings.TapCommands.data());
+    }
+}
+
+// What LoadSettings asks of the reader: every key, then the value of each Tap key.
+void ReadEveryKey(const IniFile& file, std::vector<WideString>& taps)
+{
+    WCHAR value[MAX_PATH];
+    for (const WCHAR* key : WideTextKeys) {
+        value[0] = 0;
+        file.GetString(TEXT("Main"), key, value, MAX_PATH);
+    }
+    LONG number = 0;
+    for (const WCHAR* key : WideNumberKeys)
+        file.GetInt(TEXT("Main"), key, number);
+    const IniNode* main = IniFile::FindNode(file.FirstSection(), TEXT("Main"));
+    taps.clear();
+    for (const IniNode* key = main ? main->FirstChild : nullptr; key; key = key->Next) {
+        key->CopyName(value, MAX_PATH);
+        if (FoldCase(value[0]) != u't' || FoldCase(value[1]) != u'a' || FoldCase(value[2]) != u'p')
+            continue;
+        key->CopyValue(value, MAX_PATH);
+        taps.emplace_back(value);
+    }
+}
+
+void BenchIniFileLookups(benchmark::State& state)
+{
+    TheDevice().WriteSettings(static_cast<int>(state.range(0)));
+    std::vector<WideString> taps;
+    for (auto _ : state) {
+        IniFile file;
+        file.Load(SettingsPath);
+        ReadEveryKey(file, taps);
+        benchmark::DoNotOptimize(taps.data());
+    }
+}
+
+void BenchIniFileLoad(benchmark::State& state)
+{
+    TheDevice().WriteSettings(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        IniFile file;
+        benchmark::DoNotOptimize(file.Load(SettingsPath));
+    }
+}
+
+// inih's handler keeps the first value of each key the clock reads, as LoadSettings does.
+struct InihSettings {
+    std::map<std::string, std::string> Values;
+    std::vector<std::string> Taps;
+};
+
+int OnInihValue(void* user, const char* section, const char* name, const char* value)
+{
+    auto& settings = *static_cast<InihSettings*>(user);
+    if (strcasecmp(section, "Main") != 0)
+        return 1;
+    for (const char* key : TextKeys)
+        if (strcasecmp(name, key) == 0)
+            return settings.Values.emplace(key, value), 1;
+    for (const char* key : NumberKeys)
+        if (strcasecmp(name, key) == 0)
+            return settings.Values.emplace(key, value), 1;
+    if (strncasecmp(name, "Tap", 3) == 0) {
+        std::size_t cell = std::strtoul(name + 3, nullptr, 10);
+        if (cell >= 1 && cell <= 65536) {
+            if (settings.Taps.size() < cell)
+                settings.Taps.resize(cell);
+            if (settings.Taps[cell - 1].empty())
+                settings.Taps[cell - 1] = value;
+        }
+    }
+    return 1;
+}
+
+void BenchInih(benchmark::State& state)
+{
+    std::string path = TheDevice().WriteSettings(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        InihSettings settings;
+        ini_parse(path.c_str(), OnInihValue, &settings);
+        benchmark::DoNotOptimize(settings.Taps.data());
+    }
+}
+
+// The readers alone, on a text already in memory: no file system.
+void BenchIniFileParse(benchmark::State& state)
+{
+    std::string text = SettingsText(static_cast<int>(state.range(0)));
+    std::vector<WCHAR> wide(text.size() + 1);
+    std::vector<WideString> taps;
+    for (auto _ : state) {
+        mbstowcs(wide.data(), text.c_str(), text.size());
+        IniFile file;
+        file.Parse(wide.data());
+        ReadEveryKey(file, taps);
+        benchmark::DoNotOptimize(taps.data());
+    }
+}
+
+void BenchInihString(benchmark::State& state)
+{
+    std::string text = SettingsText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        InihSettings settings;
+        ini_parse_string(text.c_str(), OnInihValue, &settings);
+        benchmark::DoNotOptimize(settings.Taps.data());
+    }
+}
+
+constexpr LCTYPE NameItems[] = { LOCALE_SDAYNAME1, LOCALE_SDAYNAME2, LOCALE_SDAYNAME3, LOCALE_SDAYNAME4,
+    LOCALE_SDAYNAME5, LOCALE_SDAYNAME6, LOCALE_SDAYNAME7, LOCALE_SMONTHNAME1, LOCALE_SMONTHNAME2, LOCALE_SMONTHNAME3,
+    LOCALE_SMONTHNAME4, LOCALE_SMONTHNAME5, LOCALE_SMONTHNAME6, LOCALE_SMONTHNAME7, LOCALE_SMONTHNAME8,
+    LOCALE_SMONTHNAME9, LOCALE_SMONTHNAME10, LOCALE_SMONTHNAME11, LOCALE_SMONTHNAME12 };
+
+void BenchLocaleNames(benchmark::State& state)
+{
+    WCHAR name[200];
+    for (auto _ : state)
+        for (LCTYPE item : NameItems)
+            benchmark::DoNotOptimize(GetLocaleInfoW(LOCALE_USER_DEFAULT, item, name, 200));
+}
+
+void BenchCLibraryNames(benchmark::State& state)
+{
+    const int items[] = { DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7, MON_1, MON_2, MON_3, MON_4, MON_5, MON_6,
+        MON_7, MON_8, MON_9, MON_10, MON_11, MON_12 };
+    for (auto _ : state) {
+        locale_t locale = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "ru_RU.UTF-8", static_cast<locale_t>(0));
+        for (int item : items)
+            benchmark::DoNotOptimize(nl_langinfo_l(item, locale));
+        if (locale)
+            freelocale(locale);
+    }
+}
+
+// Keeps each benchmark's median CPU time per iteration (kernel time included), for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                    = run.GetAdjustedCPUTime();
+    }
+
+    void PrintRatio(const std::string& name, const std::string& peer, const char* goal) const
+    {
+        auto time = Times.find(name);
+        auto peerTime = Times.find(peer);
+        if (time != Times.end() && peerTime != Times.end() && peerTime->second > 0)
+            std::printf(
+                "%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), time->second / peerTime->second, peer.c_str(), goal);
+    }
+
+    // Against a fixed time in microseconds, the unit the benchmarks report in.
+    void PrintLimit(const std::string& name, double limit, const char* limitName, const char* goal) const
+    {
+        if (auto time = Times.find(name); time != Times.end())
+            std::printf("%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), time->second / limit, limitName, goal);
+    }
+
+private:
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LC_TIME", "ru_RU.UTF-8", 1);
+    unsetenv("LC_ALL");
+    // The median of three runs of each, so that a busy moment sways no ratio.
+    auto add = [](const char* name, void (*bench)(benchmark::State&)) {
+        return benchmark::RegisterBenchmark(name, bench)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    };
+    // Grid sides: 2 × 2 (the 20-line file), 64 × 64 and 256 × 256 Tap keys.
+    for (int side : { 2, 64, 256 }) {
+        add("LoadSettings", BenchLoadSettings)->Arg(side);
+        add("IniFileLookups", BenchIniFileLookups)->Arg(side);
+        add("IniFileLoad", BenchIniFileLoad)->Arg(side);
+        add("Inih", BenchInih)->Arg(side);
+        add("IniFileParse", BenchIniFileParse)->Arg(side);
+        add("InihString", BenchInihString)->Arg(side);
+    }
+    add("LocaleNames", BenchLocaleNames);
+    add("CLibraryNames", BenchCLibraryNames);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios to the peer measured in this run:\n");
+    for (const char* side : { "2", "64", "256" }) {
+        for (const char* name : { "LoadSettings", "IniFileLookups", "IniFileLoad" })
+            reporter.PrintRatio(std::string(name) + "/" + side, std::string("Inih/") + side, "<= 1.0x");
+        reporter.PrintRatio(std::string("IniFileParse/") + side, std::string("InihString/") + side, "<= 1.0x");
+    }
+    reporter.PrintRatio("IniFileLookups/256", "IniFileLookups/64", "16x: linear");
+    reporter.PrintRatio("Inih/256", "Inih/64", "16x: linear");
+    reporter.PrintLimit("LocaleNames", 100, "0.1 ms", "<= 1.0x");
+    reporter.PrintRatio("LocaleNames", "CLibraryNames", "the floor; the limit above holds");
+    benchmark::Shutdown();
+    return 0;
+}

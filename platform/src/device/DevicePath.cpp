@@ -1,0 +1,287 @@
+#include "device/DevicePath.h"
+#include "platform/device.h"
+#include "platform/wide.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <vector>
+
+namespace {
+
+// As many links as the kernel follows in one path.
+constexpr int MaxLinks = 40;
+
+// The names of a device path: '\' and '/' separate them, empty names and "." are skipped
+// and ".." takes the name before it away, never climbing above the root.
+std::vector<std::string> DeviceNames(std::u16string_view devicePath)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= devicePath.size()) {
+        std::size_t end = devicePath.find_first_of(u"\\/", start);
+        if (end == std::u16string_view::npos)
+            end = devicePath.size();
+        std::u16string_view name = devicePath.substr(start, end - start);
+        if (name == u"..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (!name.empty() && name != u".") {
+            names.push_back(WideToUtf8(name));
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+FileDescriptor OpenRoot()
+{
+    return FileDescriptor(::open(Device::Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The entry of a folder that a name means: the exact name when it is there, else the
+// first entry equal to it without regard to case. Its lstat in status.
+std::optional<std::string> MatchEntry(int folder, const std::string& name, struct stat& status)
+{
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return name;
+    if (errno != ENOENT)
+        return std::nullopt;
+    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return std::nullopt;
+    }
+    std::u16string wanted = Utf8ToWide(name);
+    std::optional<std::string> found;
+    while (dirent* entry = ::readdir(entries)) {
+        if (_wcsicmp(Utf8ToWide(entry->d_name).c_str(), wanted.c_str()) == 0
+            && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(entries);
+    return found;
+}
+
+std::optional<std::string> ReadLink(int folder, const std::string& name)
+{
+    char target[PATH_MAX];
+    ssize_t length = ::readlinkat(folder, name.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+        return std::nullopt;
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+// Walks the names from the root one by one, holding each folder open so that nothing
+// renamed on the way can move the walk elsewhere.
+class PathWalk {
+public:
+    DeviceLocation Resolve(std::vector<std::string> deviceNames)
+    {
+        std::deque<std::string> pending(deviceNames.begin(), deviceNames.end());
+        RootFolder = OpenRoot();
+        if (!RootFolder)
+            return Missing(ERROR_PATH_NOT_FOUND, pending);
+        int links = 0;
+        while (!pending.empty()) {
+            std::string name = std::move(pending.front());
+            pending.pop_front();
+            if (name.empty() || name == ".")
+                continue;
+            if (name == "..") {
+                if (!Folders.empty())
+                    Folders.pop_back();
+                continue;
+            }
+            struct stat status { };
+            std::optional<std::string> entry = MatchEntry(Current(), name, status);
+            if (!entry) {
+                bool last
+                    = std::all_of(pending.begin(), pending.end(), [](const auto& n) { return n.empty() || n == "."; });
+                pending.push_front(name);
+                return Missing(last ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND, pending);
+            }
+            if (S_ISLNK(status.st_mode)) {
+                std::optional<std::string> target = ReadLink(Current(), *entry);
+                if (++links > MaxLinks || !target)
+                    return Unresolved(pending.empty() ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+                if (target->starts_with('/'))
+                    Folders.clear();
+                InsertTarget(*target, pending);
+                continue;
+            }
+            if (pending.empty())
+                return Found(*entry);
+            int folder = S_ISDIR(status.st_mode)
+                ? ::openat(Current(), entry->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                : -1;
+            if (folder < 0) {
+                pending.push_front(*entry);
+                return Missing(ERROR_PATH_NOT_FOUND, pending);
+            }
+            Folders.push_back({ FileDescriptor(folder), *entry });
+        }
+        return Found(".");
+    }
+
+private:
+    struct Folder {
+        FileDescriptor Descriptor;
+        std::string Name;
+    };
+
+    int Current() const { return Folders.empty() ? RootFolder.Get() : Folders.back().Descriptor.Get(); }
+
+    std::filesystem::path HostFolder() const
+    {
+        std::filesystem::path path = Device::Root();
+        for (const Folder& folder : Folders)
+            path /= folder.Name;
+        return path;
+    }
+
+    static void InsertTarget(const std::string& target, std::deque<std::string>& pending)
+    {
+        std::vector<std::string> names;
+        std::size_t start = 0;
+        while (start <= target.size()) {
+            std::size_t end = std::min(target.find('/', start), target.size());
+            names.push_back(target.substr(start, end - start));
+            start = end + 1;
+        }
+        pending.insert(pending.begin(), names.begin(), names.end());
+    }
+
+    DeviceLocation Found(const std::string& name)
+    {
+        DeviceLocation location;
+        location.Host = name == "." ? HostFolder() : HostFolder() / name;
+        location.Name = name;
+        location.Exists = true;
+        location.Folder = TakeCurrent();
+        return location;
+    }
+
+    // The first pending name is missing: the rest is kept as written.
+    DeviceLocation Missing(DWORD error, const std::deque<std::string>& pending)
+    {
+        DeviceLocation location;
+        location.Error = error;
+        // What a link put after the missing name counts from it, and never climbs above it.
+        std::vector<std::string> rest;
+        for (const std::string& name : pending) {
+            if (name == "..") {
+                if (!rest.empty())
+                    rest.pop_back();
+            } else if (!name.empty() && name != ".") {
+                rest.push_back(name);
+            }
+        }
+        location.Host = HostFolder();
+        for (const std::string& name : rest)
+            location.Host /= name;
+        if (error == ERROR_SUCCESS) {
+            location.Name = pending.front();
+            location.Folder = TakeCurrent();
+        }
+        return location;
+    }
+
+    static DeviceLocation Unresolved(DWORD error)
+    {
+        DeviceLocation location;
+        location.Error = error;
+        return location;
+    }
+
+    FileDescriptor TakeCurrent()
+    {
+        if (Folders.empty())
+            return std::move(RootFolder);
+        return std::move(Folders.back().Descriptor);
+    }
+
+    FileDescriptor RootFolder;
+    std::vector<Folder> Folders;
+};
+
+// The kernel's own walk inside the root, in one call, for a path whose names all match
+// exactly; it follows links as PathWalk does. Empty when the kernel lacks openat2 or
+// anything on the way differs.
+FileDescriptor OpenExactly(const std::vector<std::string>& names, int flags)
+{
+    static bool lacking = false;
+    if (lacking || names.empty())
+        return {};
+    std::string relative;
+    for (const std::string& name : names)
+        relative += (relative.empty() ? "" : "/") + name;
+    FileDescriptor root = OpenRoot();
+    if (!root)
+        return {};
+    open_how how {};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
+    long descriptor = ::syscall(SYS_openat2, root.Get(), relative.c_str(), &how, sizeof how);
+    if (descriptor < 0 && errno == ENOSYS)
+        lacking = true;
+    return FileDescriptor(static_cast<int>(descriptor));
+}
+
+} // namespace
+
+DWORD ErrorFromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ELOOP:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+        return ERROR_INVALID_PARAMETER;
+    }
+}
+
+DeviceLocation ResolveDevicePath(std::u16string_view devicePath)
+{
+    return PathWalk().Resolve(DeviceNames(devicePath));
+}
+
+FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t mode)
+{
+    std::vector<std::string> names = DeviceNames(devicePath);
+    // A name to create may match an existing one in another case, which only the walk sees.
+    if (!(flags & O_CREAT)) {
+        if (FileDescriptor file = OpenExactly(names, flags))
+            return file;
+    }
+    DeviceLocation location = PathWalk().Resolve(std::move(names));
+    if (location.Error != ERROR_SUCCESS) {
+        SetLastError(location.Error);
+        return {};
+    }
+    FileDescriptor file(::openat(location.Folder.Get(), location.Name.c_str(), flags | O_NOFOLLOW, mode));
+    if (!file)
+        SetLastError(ErrorFromErrno(errno));
+    return file;
+}

@@ -1,0 +1,41 @@
+// Resolving device paths inside the device root, so that neither a name nor a symbolic link
+// leads out of it.
+#pragma once
+
+#include "device/FileDescriptor.h"
+#include "platform/types.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Where a device path leads. Names are matched without regard to case (an exact match
+// first); a symbolic link is followed as if the root were the whole file system: an
+// absolute target counts from the root and ".." stops at it, so no link leads out.
+struct DeviceLocation {
+    // ERROR_SUCCESS when the folder that holds Name is there; ERROR_PATH_NOT_FOUND when a
+    // folder on the way is missing or is no folder; ERROR_FILE_NOT_FOUND (last name) or
+    // ERROR_PATH_NOT_FOUND (a folder) when a link can't be resolved (a loop, too long).
+    DWORD Error = ERROR_SUCCESS;
+    // The folder that holds Name (opened with O_PATH), when Error is ERROR_SUCCESS.
+    FileDescriptor Folder;
+    // The last name as found in Folder, or as written when it is missing; "." when the
+    // path names Folder itself.
+    std::string Name;
+    // The same place as a host path through no link below the root: the names found, and
+    // those missing as written. Empty when a link can't be resolved.
+    std::filesystem::path Host;
+    // Name is there (as anything but a link).
+    bool Exists = false;
+};
+
+DeviceLocation ResolveDevicePath(std::u16string_view devicePath);
+
+// Opens the entry at a device path with open(2)'s flags (O_CREAT creates it where the
+// location above says). A descriptor, or an empty one with the reason set for
+// GetLastError (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND as for the location).
+FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t mode);
+
+// The device's error code for an errno value of a file call.
+DWORD ErrorFromErrno(int error);

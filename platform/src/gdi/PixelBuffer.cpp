@@ -1,0 +1,71 @@
+#include "PixelBuffer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Kept {
+    std::vector<std::uint32_t> Pixels;
+    int Width = 0;
+    int Height = 0;
+    PixmanImage Surface;
+};
+
+// A few buffers are enough: a paint holds one or two canvases at a time. Bigger buffers
+// than a screen or two are not worth keeping.
+constexpr std::size_t MostKeptPixels = 4 * 1024 * 1024;
+
+// Never destroyed: bitmaps held by other static objects are freed after any static pool
+// would be, and give their storage back then.
+std::array<Kept, 4>& Pool()
+{
+    static auto* pool = new std::array<Kept, 4>;
+    return *pool;
+}
+
+} // namespace
+
+PixelBuffer::PixelBuffer(int width, int height)
+    : Width(width)
+    , Height(height)
+{
+    for (Kept& kept : Pool()) {
+        if (kept.Surface && kept.Width == width && kept.Height == height) {
+            Pixels = std::move(kept.Pixels);
+            Surface = std::move(kept.Surface);
+            std::fill(Pixels.begin(), Pixels.end(), 0);
+            return;
+        }
+    }
+    Pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    Surface.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, Pixels.data(), width * 4));
+}
+
+PixelBuffer::~PixelBuffer()
+{
+    GiveBack();
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
+{
+    if (this != &other) {
+        GiveBack();
+        Pixels = std::move(other.Pixels);
+        Width = other.Width;
+        Height = other.Height;
+        Surface = std::move(other.Surface);
+    }
+    return *this;
+}
+
+void PixelBuffer::GiveBack()
+{
+    if (!Surface || Pixels.size() > MostKeptPixels)
+        return;
+    // The image refers to the storage it came with; they are kept together. The oldest
+    // kept buffer makes room.
+    auto& pool = Pool();
+    std::rotate(pool.rbegin(), pool.rbegin() + 1, pool.rend());
+    pool.front() = Kept { std::move(Pixels), Width, Height, std::move(Surface) };
+}

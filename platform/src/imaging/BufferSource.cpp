@@ -1,0 +1,13 @@
+#include "BufferSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::size_t BufferSource::Read(std::uint8_t* buffer, std::size_t count)
+{
+    std::size_t piece = std::min(count, Size - Position);
+    if (piece > 0)
+        std::memcpy(buffer, Bytes + Position, piece);
+    Position += piece;
+    return piece;
+}

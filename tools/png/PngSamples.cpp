@@ -1,0 +1,133 @@
+#include "PngSamples.h"
+
+#include <csetjmp>
+#include <png.h>
+
+namespace {
+
+void OnPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) { }
+void Append(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void Flush(png_structp) { }
+
+class PngWriteState {
+public:
+    PngWriteState()
+        : Png(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning))
+        , Info(Png ? png_create_info_struct(Png) : nullptr)
+    {
+    }
+    ~PngWriteState() { png_destroy_write_struct(&Png, &Info); }
+    PngWriteState(const PngWriteState&) = delete;
+    PngWriteState& operator=(const PngWriteState&) = delete;
+
+    png_structp Png;
+    png_infop Info;
+};
+
+// Holds only plain values, since libpng's errors longjmp here.
+bool Write(
+    png_structp png, png_infop info, const PngSamples* samples, png_bytepp rows, png_colorp palette, std::string* out)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, out, Append, Flush);
+    png_set_IHDR(png, info, samples->Width, samples->Height, samples->BitDepth, static_cast<int>(samples->Color),
+        samples->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    if (!samples->Palette.empty())
+        png_set_PLTE(png, info, palette, static_cast<int>(samples->Palette.size()));
+    if (!samples->PaletteAlpha.empty())
+        png_set_tRNS(png, info, samples->PaletteAlpha.data(), static_cast<int>(samples->PaletteAlpha.size()), nullptr);
+    if (samples->TransparentColor) {
+        const auto& value = *samples->TransparentColor;
+        png_color_16 color { 0, value[0], value[1], value[2], value[0] };
+        png_set_tRNS(png, info, nullptr, 0, &color);
+    }
+    if (samples->PixelsPerMeter)
+        png_set_pHYs(png, info, samples->PixelsPerMeter, samples->PixelsPerMeter, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    if (samples->Interlaced)
+        png_set_interlace_handling(png);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// One row's samples packed at the bit depth: big-endian pairs for 16 bits, several to a
+// byte from the high bits down below 8.
+std::vector<png_byte> PackRow(const PngSamples& samples, std::uint32_t y)
+{
+    std::size_t perRow = std::size_t { samples.Width } * Channels(samples.Color);
+    const std::uint16_t* row = samples.Samples.data() + y * perRow;
+    int depth = samples.BitDepth;
+    std::vector<png_byte> packed((perRow * depth + 7) / 8);
+    for (std::size_t i = 0; i < perRow; ++i) {
+        if (depth == 16) {
+            packed[2 * i] = static_cast<png_byte>(row[i] >> 8);
+            packed[2 * i + 1] = static_cast<png_byte>(row[i]);
+        } else {
+            std::size_t bit = i * depth;
+            packed[bit / 8] |= static_cast<png_byte>(row[i] << (8 - depth - bit % 8));
+        }
+    }
+    return packed;
+}
+
+} // namespace
+
+int Channels(PngColor color)
+{
+    switch (color) {
+    case PngColor::Rgb:
+        return 3;
+    case PngColor::GreyAlpha:
+        return 2;
+    case PngColor::Rgba:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+PngSamples SamplesOf(const PngPicture& picture, PngColor color)
+{
+    PngSamples samples;
+    samples.Width = static_cast<std::uint32_t>(picture.Width);
+    samples.Height = static_cast<std::uint32_t>(picture.Height);
+    samples.Color = color;
+    samples.Samples.reserve(picture.Pixels.size() * Channels(color));
+    for (std::uint32_t pixel : picture.Pixels) {
+        for (int shift : { 16, 8, 0 })
+            samples.Samples.push_back(static_cast<std::uint16_t>(pixel >> shift & 0xFF));
+        if (color == PngColor::Rgba)
+            samples.Samples.push_back(static_cast<std::uint16_t>(pixel >> 24));
+    }
+    return samples;
+}
+
+std::string EncodePng(const PngSamples& samples)
+{
+    std::vector<std::vector<png_byte>> packed;
+    std::vector<png_bytep> rows;
+    for (std::uint32_t y = 0; y < samples.Height; ++y)
+        packed.push_back(PackRow(samples, y));
+    for (auto& row : packed)
+        rows.push_back(row.data());
+    std::vector<png_color> palette;
+    for (std::uint32_t entry : samples.Palette)
+        palette.push_back(
+            { static_cast<png_byte>(entry >> 16), static_cast<png_byte>(entry >> 8), static_cast<png_byte>(entry) });
+
+    PngWriteState state;
+    std::string out;
+    if (!state.Info || !Write(state.Png, state.Info, &samples, rows.data(), palette.data(), &out))
+        return {};
+    return out;
+}
