@@ -11,7 +11,6 @@
 namespace {
 
 constexpr WORD ItemEntryOrdinal = 240;
-using ItemEntry = HWND (*)(TODAYLISTITEM* item, HWND hostWindow);
 
 std::string LoadFailure(DWORD error)
 {
@@ -49,10 +48,10 @@ std::variant<std::unique_ptr<TodayItem>, std::string> TodayItem::Load(
     if (!module)
         return "cannot load " + where + ": " + LoadFailure(GetLastError());
     auto library = std::make_unique<ItemLibrary>(module);
-    auto entry = reinterpret_cast<ItemEntry>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
+    auto entry = reinterpret_cast<EntryFunction>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
     if (!entry)
         return where + " has no item entry (ordinal 240)";
-    std::unique_ptr<TodayItem> item(new TodayItem(name, path, std::move(library)));
+    std::unique_ptr<TodayItem> item(new TodayItem(name, path, std::move(library), entry));
     item->LoadedStamp = item->StampOfLibrary();
     TODAYLISTITEM& record = item->Record;
     CopyName(record.szName, name);
@@ -65,8 +64,7 @@ std::variant<std::unique_ptr<TodayItem>, std::string> TodayItem::Load(
 
 void TodayItem::CallEntry(HWND hostWindow)
 {
-    auto entry = reinterpret_cast<ItemEntry>(GetProcAddressW(Library->Handle(), MAKEINTRESOURCEW(ItemEntryOrdinal)));
-    Record.hwndCustom = entry(&Record, hostWindow);
+    Record.hwndCustom = Entry(&Record, hostWindow);
     if (!IsWindow(Record.hwndCustom))
         Record.hwndCustom = nullptr;
 }

@@ -71,10 +71,13 @@ private:
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };
 
-    TodayItem(std::u16string name, std::u16string path, std::unique_ptr<ItemLibrary> library)
+    using EntryFunction = HWND (*)(TODAYLISTITEM* item, HWND hostWindow);
+
+    TodayItem(std::u16string name, std::u16string path, std::unique_ptr<ItemLibrary> library, EntryFunction entry)
         : ItemName(std::move(name))
         , Path(std::move(path))
         , Library(std::move(library))
+        , Entry(entry)
     {
     }
 
@@ -85,6 +88,7 @@ private:
     std::u16string ItemName;
     std::u16string Path;
     std::unique_ptr<ItemLibrary> Library;
+    EntryFunction Entry;
     FileStamp LoadedStamp;
     TODAYLISTITEM Record {};
 };
