@@ -21,6 +21,7 @@ const char* const TodayUsage
       "                    snapshot: the clock's time; run: where the clock starts (default now)\n"
       "  --wallpaper PNG   the background, scaled to the screen (default a gradient)\n"
       "  --zoom N          run: window pixels per screen pixel (default what fits the display)\n"
+      "  --no-reload       run: don't show the items again when their files or the registry change\n"
       "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
       "  --press X,Y       snapshot: hold the stylus there while rendering\n"
       "  --name NAME       install: the item's name (default the library's file name)\n"
@@ -156,6 +157,12 @@ Result<void> ApplyZoom(TodayOptions& options, const GivenOption& given)
     return {};
 }
 
+Result<void> ApplyNoReload(TodayOptions& options, const GivenOption&)
+{
+    options.FollowFiles = false;
+    return {};
+}
+
 Result<POINT> StylusPoint(const GivenOption& given)
 {
     auto point = NumberPair(given.Value, ',');
@@ -207,6 +214,7 @@ const std::vector<OptionSpec>& Specs()
         { "--time", Needs::Value, {}, ApplyTime },
         { "--wallpaper", Needs::Value, {}, ApplyWallpaper },
         { "--zoom", Needs::Value, { TodayCommand::Run }, ApplyZoom },
+        { "--no-reload", Needs::Nothing, { TodayCommand::Run }, ApplyNoReload },
         { "--tap", Needs::Value, { TodayCommand::Snapshot }, ApplyTap },
         { "--press", Needs::Value, { TodayCommand::Snapshot }, ApplyPress },
         { "--name", Needs::Value, { TodayCommand::Install }, ApplyName },

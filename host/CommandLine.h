@@ -26,6 +26,7 @@ struct TodayOptions {
     std::optional<POINT> Press; // snapshot: held while rendering
     std::vector<POINT> Taps; // snapshot: pressed and released first, in order
     std::optional<int> Zoom; // run: window pixels per screen pixel; none: what fits the display
+    bool FollowFiles = true; // run: initialise items again when their files change (--no-reload)
 };
 
 // Reads the arguments (without the program's name). Options go before or after the command,

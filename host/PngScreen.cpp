@@ -2,8 +2,6 @@
 
 #include "png/PngFile.h"
 
-#include <thread>
-
 Result<void> PngScreen::Show()
 {
     Device::ScreenSettings screen = Device::Screen();
@@ -16,5 +14,5 @@ Result<void> PngScreen::Show()
 void PngScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 {
     if (until)
-        std::this_thread::sleep_until(*until);
+        Device::AdvanceLoopClock(*until);
 }

@@ -15,8 +15,13 @@ public:
 
     // Writes the whole screen to the file, replacing it.
     Result<void> Show() override;
-    // Sleeps until then; with no moment it returns at once, since no input can come.
+    // Moves the loop's clock on to the moment instead of sleeping: nothing but the
+    // snapshot's own input can come, so waiting would only cost time. With no moment it
+    // returns at once.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
+    // Nothing is waited for in real time here.
+    void WakeOnReadable(int) override { }
+    bool TakeReadable() override { return false; }
     bool QuitRequested() const override { return false; }
 
 private:

@@ -1,9 +1,13 @@
 #include "ScreenLoop.h"
+#include "FileFollower.h"
 
 #include "platform/window.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -35,20 +39,34 @@ private:
 };
 
 // While it lives, the window system waits through the back end (the gesture recogniser
-// while the stylus is held), showing what was drawn first.
-class BackendWaiter {
+// while the stylus is held), showing what was drawn first when there is a presenter.
+class InputFromBackend {
 public:
-    BackendWaiter(ScreenBackend& backend, Presenter& presenter)
+    explicit InputFromBackend(ScreenBackend& backend, Presenter* presenter = nullptr)
     {
-        Device::SetInputWaiter([&backend, &presenter](std::optional<Device::LoopClock::time_point> until) {
-            presenter.ShowIfChanged();
+        Device::SetInputWaiter([&backend, presenter](std::optional<Device::LoopClock::time_point> until) {
+            if (presenter)
+                presenter->ShowIfChanged();
             backend.WaitForInput(until);
         });
     }
-    ~BackendWaiter() { Device::SetInputWaiter({}); }
-    BackendWaiter(const BackendWaiter&) = delete;
-    BackendWaiter& operator=(const BackendWaiter&) = delete;
+    ~InputFromBackend() { Device::SetInputWaiter({}); }
+    InputFromBackend(const InputFromBackend&) = delete;
+    InputFromBackend& operator=(const InputFromBackend&) = delete;
 };
+
+// Lets every timer that runs come due once, at once: the loop's clock moves on to the
+// moment the last of them is due. Right after items started, each of them has then had
+// its first tick, so the screen never shows what an item drew before it (a clock, the
+// minute before).
+void PassFirstTimers(TodayScreen& screen)
+{
+    if (auto last = Device::LastTimerDue())
+        Device::AdvanceLoopClock(*last);
+    DispatchReadyMessages();
+    if (screen.Poll())
+        DispatchReadyMessages();
+}
 
 } // namespace
 
@@ -66,14 +84,34 @@ bool DispatchReadyMessages()
     return timer;
 }
 
-void RunScreen(TodayScreen& screen, ScreenBackend& backend)
+void RunScreen(TodayScreen& screen, ScreenBackend& backend, FollowFiles follow)
 {
     Presenter presenter(backend);
-    BackendWaiter waiter(backend, presenter);
+    InputFromBackend waiter(backend, &presenter);
+    std::optional<FileFollower> follower;
+    if (follow == FollowFiles::Yes) {
+        if (auto watch = FileWatch::Open()) {
+            follower.emplace(std::move(watch), backend);
+            follower->FollowItems(screen);
+        } else {
+            std::cerr << "today: cannot follow the device's files (inotify: " << std::strerror(errno)
+                      << "); changes show after a restart\n";
+        }
+    }
+    PassFirstTimers(screen);
     auto nextPoll = Device::LoopClock::now() + PollInterval;
     while (!backend.QuitRequested()) {
         DispatchReadyMessages();
         auto now = Device::LoopClock::now();
+        if (follower) {
+            if (backend.TakeReadable())
+                follower->Look(now);
+            if (auto due = follower->Due(); due && now >= *due) {
+                follower->Reload(screen);
+                PassFirstTimers(screen);
+                continue;
+            }
+        }
         if (now >= nextPoll) {
             screen.Poll();
             nextPoll = now + PollInterval;
@@ -83,6 +121,10 @@ void RunScreen(TodayScreen& screen, ScreenBackend& backend)
         auto until = Device::NextTimerDue();
         if (!until || *until > nextPoll + PollSlack)
             until = nextPoll + PollSlack;
+        if (follower) {
+            if (auto due = follower->Due(); due && *due < *until)
+                until = due;
+        }
         backend.WaitForInput(until);
     }
 }
@@ -90,17 +132,13 @@ void RunScreen(TodayScreen& screen, ScreenBackend& backend)
 void PrepareSnapshot(
     TodayScreen& screen, ScreenBackend& backend, const std::vector<POINT>& taps, const std::optional<POINT>& press)
 {
-    while (!DispatchReadyMessages()) {
-        auto due = Device::NextTimerDue();
-        if (!due)
-            break;
-        backend.WaitForInput(due);
-    }
+    InputFromBackend waiter(backend);
     auto settle = [&screen] {
         DispatchReadyMessages();
         if (screen.Poll())
             DispatchReadyMessages();
     };
+    PassFirstTimers(screen);
     for (POINT tap : taps) {
         Device::PressStylus(tap.x, tap.y);
         Device::ReleaseStylus(tap.x, tap.y);

@@ -1,7 +1,10 @@
 #include "SdlScreen.h"
+#include "DisplayConnection.h"
 
 #include <algorithm>
 #include <chrono>
+#include <poll.h>
+#include <string_view>
 
 namespace {
 
@@ -37,6 +40,24 @@ void ChooseDisplayDrivers()
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// SDL's drivers that show nothing anywhere; chosen through SDL_VIDEODRIVER they would
+// run the screen for no one to see.
+bool ShowsNothing(const char* driver)
+{
+    std::string_view name = driver ? driver : "";
+    return name == "dummy" || name == "offscreen";
+}
+
+// Milliseconds until then for a wait, rounded up so that a wait never ends early; -1
+// without a moment, as poll and SDL take it.
+int MillisecondsUntil(std::optional<Device::LoopClock::time_point> until)
+{
+    if (!until)
+        return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Device::LoopClock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, 1 << 30));
+}
+
 Failure SdlFailure(const std::string& what)
 {
     return { what + " (SDL: " + SDL_GetError() + ")" };
@@ -48,9 +69,19 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
 {
     ChooseDisplayDrivers();
     std::unique_ptr<SdlScreen> screen(new SdlScreen);
+    // SDL's own handlers would tell of a signal only when its events are next read, and
+    // they are read only when the display sent something.
+    screen->Signals = QuitSignals::Catch();
+    if (screen->Signals)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     screen->Video = std::make_unique<SdlVideo>();
     if (!screen->Video->Started)
         return SdlFailure("no display to show the screen on");
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver))
+        return Failure { std::string("no display to show the screen on (SDL's video driver \"") + driver
+            + "\" shows nothing)" };
+    // A clock on the screen is no reason to keep the display awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     Device::ScreenSettings size = Device::Screen();
     int scale = zoom.value_or(ZoomThatFits(size.Width, size.Height));
     screen->Window.reset(SDL_CreateWindow("Today", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.Width * scale,
@@ -73,6 +104,7 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
         screen->Renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height));
     if (!screen->Texture)
         return SdlFailure("cannot draw in the window");
+    screen->Display = DisplayDescriptor(screen->Window.get());
     return screen;
 }
 
@@ -91,26 +123,53 @@ void SdlScreen::Present()
     SDL_RenderClear(Renderer.get());
     SDL_RenderCopy(Renderer.get(), Texture.get(), nullptr, nullptr);
     SDL_RenderPresent(Renderer.get());
+    MayHaveRead = true;
 }
 
 void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 {
-    SDL_Event event;
-    bool got = false;
-    if (!until) {
-        got = SDL_WaitEvent(&event) == 1;
+    if (Display < 0) {
+        WaitForSdl(until);
     } else {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Device::LoopClock::now()).count();
-        got = left > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(left)>(left, 1 << 30))) == 1
-                       : SDL_PollEvent(&event) == 1;
-    }
-    while (got) {
-        Handle(event);
-        got = SDL_PollEvent(&event) == 1;
+        bool waiting = MayHaveRead || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (waiting || WaitForDisplay(until)) {
+            SDL_PumpEvents();
+            MayHaveRead = false;
+        }
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            Handle(event);
     }
     if (Exposed) {
         Exposed = false;
         Present();
+    }
+}
+
+bool SdlScreen::WaitForDisplay(std::optional<Device::LoopClock::time_point> until)
+{
+    pollfd ready[3]
+        = { { Display, POLLIN, 0 }, { Signals ? Signals->Descriptor() : -1, POLLIN, 0 }, { Other, POLLIN, 0 } };
+    if (poll(ready, 3, MillisecondsUntil(until)) < 0)
+        return false;
+    OtherReadable = OtherReadable || ready[2].revents != 0;
+    return ready[0].revents != 0;
+}
+
+void SdlScreen::WaitForSdl(std::optional<Device::LoopClock::time_point> until)
+{
+    // SDL can't wait on another descriptor: look at it at least this often.
+    constexpr auto OtherLookEvery = std::chrono::milliseconds(250);
+    if (Other >= 0 && (!until || *until > Device::LoopClock::now() + OtherLookEvery))
+        until = Device::LoopClock::now() + OtherLookEvery;
+    SDL_Event event;
+    int wait = MillisecondsUntil(until);
+    bool got = wait < 0 ? SDL_WaitEvent(&event) == 1
+        : wait > 0      ? SDL_WaitEventTimeout(&event, wait) == 1
+                        : SDL_PollEvent(&event) == 1;
+    while (got) {
+        Handle(event);
+        got = SDL_PollEvent(&event) == 1;
     }
 }
 

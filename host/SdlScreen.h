@@ -2,10 +2,12 @@
 // or KMS/DRM), with the mouse as the stylus.
 #pragma once
 
+#include "QuitSignals.h"
 #include "ScreenBackend.h"
 #include "SdlHandles.h"
 
 #include <memory>
+#include <utility>
 
 class SdlScreen : public ScreenBackend {
 public:
@@ -17,20 +19,35 @@ public:
     // Copies the screen's pixels to the window.
     Result<void> Show() override;
     // Waits for SDL's events until then: the left mouse button and the mouse moved while
-    // it is down become the stylus, in screen pixels; closing the window, Escape or the
-    // signals SDL catches (Ctrl+C) ask to quit; an exposed window is shown again.
+    // it is down become the stylus, in screen pixels; closing the window, Escape, Ctrl+C
+    // or SIGTERM ask to quit; an exposed window is shown again. The display's connection
+    // is read only when it has something to read.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
-    bool QuitRequested() const override { return Quit; }
+    void WakeOnReadable(int descriptor) override { Other = descriptor; }
+    bool TakeReadable() override { return std::exchange(OtherReadable, Display < 0); }
+    bool QuitRequested() const override { return Quit || (Signals && Signals->Caught()); }
 
 private:
     SdlScreen() = default;
     void Handle(const SDL_Event& event);
     void Present();
+    // Sleeps until the display's connection or the other descriptor is readable, a quit
+    // signal came, or until; true when the display has something to read.
+    bool WaitForDisplay(std::optional<Device::LoopClock::time_point> until);
+    // SDL's own wait, for a driver without a descriptor to wait on.
+    void WaitForSdl(std::optional<Device::LoopClock::time_point> until);
 
+    std::unique_ptr<QuitSignals> Signals;
     std::unique_ptr<SdlVideo> Video;
     SdlWindow Window;
     SdlRenderer Renderer;
     SdlTexture Texture;
+    int Display = -1;
+    int Other = -1;
+    bool OtherReadable = true;
+    // Set once SDL talked to the display, which may have left events read from it in its
+    // queue: they are taken before the next wait.
+    bool MayHaveRead = true;
     bool StylusDown = false;
     bool Quit = false;
     bool Exposed = false;

@@ -1,14 +1,14 @@
 #include "TodayItem.h"
 
+#include "platform/device.h"
 #include "platform/module.h"
 #include "platform/wide.h"
 #include "platform/window.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
-
-using ItemEntry = HWND (*)(TODAYLISTITEM* item, HWND hostWindow);
 
 std::string LoadFailure(DWORD error)
 {
@@ -46,19 +46,61 @@ Result<std::unique_ptr<TodayItem>> TodayItem::Load(
     if (!module)
         return Failure { "cannot load " + where + ": " + LoadFailure(GetLastError()) };
     auto library = std::make_unique<ItemLibrary>(module);
-    auto entry = reinterpret_cast<ItemEntry>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
+    auto entry = reinterpret_cast<EntryFunction>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
     if (!entry)
         return Failure { where + " has no item entry (ordinal 240)" };
-    std::unique_ptr<TodayItem> item(new TodayItem(name, std::move(library)));
+    std::unique_ptr<TodayItem> item(new TodayItem(name, path, std::move(library), entry));
+    item->LoadedStamp = item->StampOfLibrary();
     TODAYLISTITEM& record = item->Record;
     CopyName(record.szName, name);
     CopyName(record.szDLLPath, path);
     record.hinstDLL = module;
     record.fEnabled = TRUE;
-    record.hwndCustom = entry(&record, hostWindow);
-    if (!IsWindow(record.hwndCustom))
-        record.hwndCustom = nullptr;
+    item->CallEntry(hostWindow);
     return item;
+}
+
+void TodayItem::CallEntry(HWND hostWindow)
+{
+    Record.hwndCustom = Entry(&Record, hostWindow);
+    if (!IsWindow(Record.hwndCustom))
+        Record.hwndCustom = nullptr;
+}
+
+void TodayItem::CallEntryAgain(HWND hostWindow)
+{
+    HWND before = Record.hwndCustom;
+    CallEntry(hostWindow);
+    if (before != Record.hwndCustom && IsWindow(before))
+        DestroyWindow(before);
+}
+
+std::filesystem::path TodayItem::LibraryFile() const
+{
+    if (Path.starts_with(u'\\'))
+        return Device::HostPath(Path);
+    return std::filesystem::path(WideToUtf8(Path));
+}
+
+std::optional<std::filesystem::path> TodayItem::InstallFolder() const
+{
+    if (!Path.starts_with(u'\\'))
+        return std::nullopt;
+    return LibraryFile().parent_path();
+}
+
+TodayItem::FileStamp TodayItem::StampOfLibrary() const
+{
+    struct stat file { };
+    if (stat(LibraryFile().c_str(), &file) != 0)
+        return {};
+    constexpr std::intmax_t Billion = 1000000000;
+    return { file.st_dev, file.st_ino, file.st_size, file.st_mtim.tv_sec * Billion + file.st_mtim.tv_nsec };
+}
+
+bool TodayItem::LibraryReplaced() const
+{
+    return StampOfLibrary() != LoadedStamp;
 }
 
 bool TodayItem::QueryRefresh()

@@ -6,7 +6,9 @@
 #include "platform/today.h"
 #include "platform/types.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The export of an item library that gives the Today screen the item's window.
@@ -39,6 +41,16 @@ public:
     static Result<std::unique_ptr<TodayItem>> Load(
         const std::u16string& name, const std::u16string& path, HWND hostWindow);
 
+    // Initialises the item again, as the Today screen does when the item's files changed:
+    // calls its entry again with the same record and host window, which lets the item
+    // read its files again and replace its window. A window the item gave before and left
+    // alive is destroyed, so that only the new one is on the screen.
+    void CallEntryAgain(HWND hostWindow);
+
+    // True when the library's file is no longer the one that was loaded (written anew or
+    // replaced), so that calling the entry again would run the old code.
+    bool LibraryReplaced() const;
+
     // Asks the item for its height (WM_TODAYCUSTOM_QUERYREFRESHCACHE); true when it
     // answered that it wrote a new one.
     bool QueryRefresh();
@@ -47,15 +59,40 @@ public:
     HWND Window() const { return Record.hwndCustom; }
     int Height() const { return static_cast<int>(Record.cyp); }
     const std::u16string& Name() const { return ItemName; }
+    const std::u16string& LibraryPath() const { return Path; }
+
+    // The host folder that holds the library when it is a device path (what `today
+    // install` registers), where the item keeps its own files; none for a host path.
+    std::optional<std::filesystem::path> InstallFolder() const;
 
 private:
-    TodayItem(std::u16string name, std::unique_ptr<ItemLibrary> library)
+    // What tells one file from another that took its place or its contents.
+    struct FileStamp {
+        std::uintmax_t Device = 0;
+        std::uintmax_t Inode = 0;
+        std::intmax_t Size = -1;
+        std::intmax_t Modified = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+
+    using EntryFunction = HWND (*)(TODAYLISTITEM* item, HWND hostWindow);
+
+    TodayItem(std::u16string name, std::u16string path, std::unique_ptr<ItemLibrary> library, EntryFunction entry)
         : ItemName(std::move(name))
+        , Path(std::move(path))
         , Library(std::move(library))
+        , Entry(entry)
     {
     }
 
+    std::filesystem::path LibraryFile() const;
+    FileStamp StampOfLibrary() const;
+    void CallEntry(HWND hostWindow);
+
     std::u16string ItemName;
+    std::u16string Path;
     std::unique_ptr<ItemLibrary> Library;
+    EntryFunction Entry;
+    FileStamp LoadedStamp;
     TODAYLISTITEM Record {};
 };

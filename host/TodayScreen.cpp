@@ -1,5 +1,4 @@
 #include "TodayScreen.h"
-#include "ItemRegistry.h"
 
 #include "platform/device.h"
 #include "platform/gdi.h"
@@ -8,9 +7,21 @@
 #include "platform/wide.h"
 #include "platform/window.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const WCHAR* ScreenClass = u"TodayScreenWindow";
+
+std::string ItemLabel(const std::u16string& name)
+{
+    return "item \"" + WideToUtf8(name) + "\": ";
+}
+
+std::string NoWindow(const TodayItem& item)
+{
+    return ItemLabel(item.Name()) + WideToUtf8(item.LibraryPath()) + " gave no window from its item entry";
+}
 
 } // namespace
 
@@ -56,25 +67,94 @@ std::vector<std::string> TodayScreen::LoadItems()
 {
     std::vector<std::string> problems;
     for (const ListedItem& listed : ListedItems()) {
-        std::string name = "item \"" + WideToUtf8(listed.Name) + "\": ";
-        if (!listed.Library) {
-            problems.push_back(name + "its registry key has no \"DLL\" value");
-            continue;
-        }
-        auto loaded = TodayItem::Load(listed.Name, *listed.Library, ScreenWindow);
-        if (!loaded) {
-            problems.push_back(name + loaded.Error());
-            continue;
-        }
-        auto& item = *loaded;
-        if (!item->Window())
-            problems.push_back(name + WideToUtf8(*listed.Library) + " gave no window from its item entry");
-        else
-            item->QueryRefresh();
-        LoadedItems.push_back(std::move(item));
+        if (auto item = Load(listed, problems))
+            LoadedItems.push_back(std::move(item));
     }
     LayOut();
     return problems;
+}
+
+std::vector<std::string> TodayScreen::ReloadItems()
+{
+    std::vector<ListedItem> listed = ListedItems();
+    auto sameItem = [](const ListedItem& listed, const std::unique_ptr<TodayItem>& item) {
+        return listed.Name == item->Name() && listed.Library == item->LibraryPath();
+    };
+    std::vector<std::unique_ptr<TodayItem>> kept;
+    // The items that go are dropped first, so that a library they share with a new one
+    // is started afresh.
+    for (auto& item : LoadedItems) {
+        bool listedStill
+            = std::any_of(listed.begin(), listed.end(), [&](const ListedItem& entry) { return sameItem(entry, item); });
+        if (listedStill)
+            kept.push_back(std::move(item));
+        else
+            Drop(std::move(item));
+    }
+    LoadedItems.clear();
+    std::vector<std::string> problems;
+    for (const ListedItem& entry : listed) {
+        auto found
+            = std::find_if(kept.begin(), kept.end(), [&](const auto& item) { return item && sameItem(entry, item); });
+        if (found != kept.end()) {
+            LoadedItems.push_back(std::move(*found));
+            std::vector<std::string> told = Reinitialise(*LoadedItems.back());
+            problems.insert(problems.end(), told.begin(), told.end());
+        } else if (auto item = Load(entry, problems)) {
+            LoadedItems.push_back(std::move(item));
+        }
+    }
+    LayOut();
+    return problems;
+}
+
+std::vector<std::string> TodayScreen::Reinitialise(TodayItem& item)
+{
+    std::vector<std::string> problems;
+    auto slot = std::find_if(
+        LoadedItems.begin(), LoadedItems.end(), [&](const auto& loaded) { return loaded.get() == &item; });
+    if (slot == LoadedItems.end())
+        return problems;
+    if (item.LibraryReplaced()) {
+        ListedItem listed { item.Name(), item.LibraryPath() };
+        Drop(std::move(*slot));
+        *slot = Load(listed, problems);
+        if (!*slot)
+            LoadedItems.erase(slot);
+    } else {
+        item.CallEntryAgain(ScreenWindow);
+        if (item.Window())
+            item.QueryRefresh();
+        else
+            problems.push_back(NoWindow(item));
+    }
+    LayOut();
+    return problems;
+}
+
+std::unique_ptr<TodayItem> TodayScreen::Load(const ListedItem& listed, std::vector<std::string>& problems)
+{
+    if (!listed.Library) {
+        problems.push_back(ItemLabel(listed.Name) + "its registry key has no \"DLL\" value");
+        return nullptr;
+    }
+    auto loaded = TodayItem::Load(listed.Name, *listed.Library, ScreenWindow);
+    if (!loaded) {
+        problems.push_back(ItemLabel(listed.Name) + loaded.Error());
+        return nullptr;
+    }
+    auto& item = *loaded;
+    if (!item->Window())
+        problems.push_back(NoWindow(*item));
+    else
+        item->QueryRefresh();
+    return std::move(item);
+}
+
+void TodayScreen::Drop(std::unique_ptr<TodayItem> item)
+{
+    if (item->Window())
+        DestroyWindow(item->Window());
 }
 
 bool TodayScreen::Poll()
@@ -104,6 +184,7 @@ void TodayScreen::LayOut()
             MoveWindow(window, 0, top, width, height, TRUE);
         top += height;
     }
+    ItemsBottom = top;
 }
 
 LRESULT TodayScreen::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -134,7 +215,14 @@ void TodayScreen::OnPaint()
 {
     PAINTSTRUCT paint {};
     HDC context = BeginPaint(ScreenWindow, &paint);
-    ScreenBackground->Paint(context, paint.rcPaint, POINT { 0, 0 });
+    // NOTE: On the device a window's painting never covers its children; the window
+    // system here doesn't clip them, so the screen leaves the items' bands to them (they
+    // paint the background there through the watermark request). Else a screen painted
+    // after an item that was just initialised again would cover it.
+    RECT free = paint.rcPaint;
+    free.top = std::max(free.top, ItemsBottom);
+    if (free.top < free.bottom)
+        ScreenBackground->Paint(context, free, POINT { 0, 0 });
     EndPaint(ScreenWindow, &paint);
 }
 

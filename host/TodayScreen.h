@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Background.h"
+#include "ItemRegistry.h"
 #include "Result.h"
 #include "TodayItem.h"
 
@@ -45,6 +46,17 @@ public:
     // one-line message for each item that could not be shown; the others are shown.
     std::vector<std::string> LoadItems();
 
+    // Reads the registry's list again, after it changed: an item no longer listed goes
+    // (its window destroyed, then its library freed), a new one is loaded, and every other
+    // one is initialised again (Reinitialise), since what an item reads from the registry
+    // may have changed; then lays them out. Messages as LoadItems.
+    std::vector<std::string> ReloadItems();
+
+    // Initialises the item again, after its files changed, and lays the items out: its
+    // entry is called again (TodayItem::CallEntryAgain), or, when its library's file was
+    // replaced, the old library is freed and the new one loaded. Messages as LoadItems.
+    std::vector<std::string> Reinitialise(TodayItem& item);
+
     // Sends each item the refresh query and lays them out again when one answered that its
     // height changed. True when it laid them out.
     bool Poll();
@@ -60,9 +72,14 @@ private:
     void OnDrawWatermark(const TODAYDRAWWATERMARKINFO* info) const;
     // Top to bottom, each item as wide as the screen and as high as it asks.
     void LayOut();
+    // Loads the listed item and asks it for its height; problems are added to the list.
+    std::unique_ptr<TodayItem> Load(const ListedItem& listed, std::vector<std::string>& problems);
+    // Destroys the item's window, then frees its library.
+    static void Drop(std::unique_ptr<TodayItem> item);
 
     KernelHandle ShellReady;
     std::unique_ptr<Background> ScreenBackground;
     HWND ScreenWindow = nullptr;
     std::vector<std::unique_ptr<TodayItem>> LoadedItems;
+    int ItemsBottom = 0; // where the items laid out last end
 };

@@ -58,7 +58,7 @@ int Run(const TodayOptions& options)
     auto screen = StartScreen(std::move(*background));
     if (!screen)
         return Fail(screen.Error(), Failed);
-    RunScreen(**screen, **window);
+    RunScreen(**screen, **window, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
     return 0;
 }
 

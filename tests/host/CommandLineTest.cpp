@@ -29,6 +29,8 @@ TEST_F(CommandLineTest, BadOptionsValuesAndFilesGiveOneLineNamingThemAndExitCode
         { { "snapshot", png, "--press", "-1,5" }, "--press" },
         { { "snapshot", png, "--press", "1,5", "--press", "2,5" }, "--press" },
         { { "snapshot", png, "--zoom", "2" }, "--zoom" },
+        { { "snapshot", png, "--no-reload" }, "--no-reload" },
+        { { "run", "--no-reload=1" }, "--no-reload" },
         { { "run", "--zoom", "0" }, "--zoom" },
         { { "run", "--tap", "1,1" }, "--tap" },
         { { "snapshot", png, "--name", "X" }, "--name" },
@@ -73,7 +75,7 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput)
     ProcessResult help = Today({ "snapshot", "--help" });
     EXPECT_EQ(help.ExitCode, 0);
     for (const char* option : { "--root", "--screen", "--dpi", "--time", "--press", "--tap", "--zoom", "--wallpaper",
-             "--name", "snapshot FILE", "install LIB" })
+             "--name", "--no-reload", "snapshot FILE", "install LIB" })
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
     for (std::vector<std::string> arguments :
         { std::vector<std::string> { "-h" }, { "install", "-h" }, { "snapshot", "--tap", "bad", "-h" } }) {
@@ -113,12 +115,15 @@ TEST_F(CommandLineTest, ASnapshotToADashGoesToStandardOutput)
 
 TEST_F(CommandLineTest, RunWithoutADisplaySaysSoInOneLineAndPointsToSnapshot)
 {
-    ProcessResult run = RunProgram(TODAY_COMMAND, { "run", "--root", Root.string() }, Scratch,
-        { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11" });
-    EXPECT_EQ(run.ExitCode, 3);
-    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
-    EXPECT_NE(run.Err.find("no display"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("today snapshot"), std::string::npos) << run.Err;
+    // SDL's dummy and off-screen drivers start, but show nothing anywhere.
+    for (const char* driver : { "x11", "dummy", "offscreen" }) {
+        ProcessResult run = RunProgram(TODAY_COMMAND, { "run", "--root", Root.string() }, Scratch,
+            { "DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + driver });
+        EXPECT_EQ(run.ExitCode, 3) << driver;
+        EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+        EXPECT_NE(run.Err.find("no display"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("today snapshot"), std::string::npos) << run.Err;
+    }
 }
 
 } // namespace

@@ -72,8 +72,8 @@ protected:
     int BackLeft(const Screen& screen) const { return (screen.Width - Skin.Back.Width) / 2; }
 
     // The largest channel difference between the shot and the digit drawn at (x, y), over
-    // the background image over the host's background.
-    int DigitError(const PngPicture& shot, const Screen& screen, int digit, int x, int y) const
+    // the background image (its top at row top) over the host's background.
+    int DigitError(const PngPicture& shot, const Screen& screen, int digit, int x, int y, int top = 0) const
     {
         const PngPicture& image = Skin.Digits[digit];
         int worst = 0;
@@ -82,7 +82,7 @@ protected:
                 int sx = x + dx;
                 int sy = y + dy;
                 std::uint32_t expected = Backdrop[sy * screen.Width + sx];
-                expected = Over(expected, Skin.Back.Pixels[sy * Skin.Back.Width + sx - BackLeft(screen)]);
+                expected = Over(expected, Skin.Back.Pixels[(sy - top) * Skin.Back.Width + sx - BackLeft(screen)]);
                 expected = Over(expected, image.Pixels[dy * image.Width + dx]);
                 worst = std::max(worst, Difference(PixelAt(shot, sx, sy), expected));
             }
@@ -90,9 +90,9 @@ protected:
         return worst;
     }
 
-    // The digits the shot shows: for each place, the digit image that matches it best,
-    // or '?' when none matches within rounding.
-    std::string ShownDigits(const PngPicture& shot, const Screen& screen)
+    // The digits the shot shows of the clock whose top is at row top: for each place, the
+    // digit image that matches it best, or '?' when none matches within rounding.
+    std::string ShownDigits(const PngPicture& shot, const Screen& screen, int top = 0)
     {
         Backdrop = BackgroundPixels(screen.Width, screen.Height);
         int width = Skin.Digits[0].Width;
@@ -103,7 +103,7 @@ protected:
         for (int x : places) {
             char best = '?';
             for (int digit = 0; digit < 10; ++digit) {
-                if (DigitError(shot, screen, digit, x, Skin.OffsetY) <= 3)
+                if (DigitError(shot, screen, digit, x, top + Skin.OffsetY, top) <= 3)
                     best = static_cast<char>('0' + digit);
             }
             shown += best;
@@ -160,6 +160,24 @@ TEST_F(OvalmereSnapshotTest, TheDigitsOfThePinnedTimeStandWhereTheSkinPlacesThem
         EXPECT_EQ(ShownDigits(shot, c.Size), c.Digits) << c.Time << " at " << c.Size.Dpi << " dpi";
         EXPECT_EQ(Last.Err, "");
     }
+}
+
+TEST_F(OvalmereSnapshotTest, TwoClocksBothShowTheMinuteOfTheSnapshot)
+{
+    Install(Small);
+    ProcessResult second = Today({ "install", OVALMERE_LIBRARY, "--name", "Second" });
+    ASSERT_EQ(second.ExitCode, 0) << second.Err;
+    PngPicture shot = Snapshot(Small, "2010-03-05 14:07");
+    EXPECT_EQ(ShownDigits(shot, Small), "1407");
+
+    // The second clock stands below the first, wherever that ends.
+    std::string below;
+    for (int top = 1; top + Skin.Back.Height <= Small.Height && below.empty(); ++top) {
+        std::string digits = ShownDigits(shot, Small, top);
+        if (digits.find('?') == std::string::npos)
+            below = digits;
+    }
+    EXPECT_EQ(below, "1407") << "the second clock shows the minute of the snapshot too";
 }
 
 TEST_F(OvalmereSnapshotTest, TheDateLineIsCentredBelowTheClockAndFollowsTheDate)
@@ -225,8 +243,8 @@ TEST_F(OvalmereSnapshotTest, ATapStartsTheProgramOfItsHalf)
     SetSettings(u"\\Program Files\\Ovalmere\\Ovalmere.txt",
         { { "CmdLeft", "\\Programs\\left" }, { "CmdRight", "\\Programs\\right" } });
     Snapshot(Small, "2010-03-05 14:07", { "--tap", "30,20", "--tap", "200,20", "--tap", "10,5" });
-    EXPECT_TRUE(WaitFor([&] { return LogLines("left.log").size() == 2 && LogLines("right.log").size() == 1; },
-        std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        WaitFor([&] { return LogLines("left.log").size() == 2 && LogLines("right.log").size() == 1; }, Patience))
         << LogLines("left.log").size() << " left, " << LogLines("right.log").size() << " right";
 }
 

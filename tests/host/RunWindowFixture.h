@@ -20,6 +20,33 @@ protected:
         HostFixture::TearDown();
     }
 
+    // Waits for the window of `today run` to come up; empty, with the failure told, when
+    // it never did.
+    std::string WaitForWindow()
+    {
+        std::optional<std::string> window = Display->FindWindow("Today", Patience);
+        if (!window)
+            ADD_FAILURE() << "no window: " << ReadWholeFile(ScratchFile("run.log"));
+        return window.value_or("");
+    }
+
+    // Waits until the pixel of the window at (x, y) is the colour; false, with the colour
+    // last seen, when it never was.
+    ::testing::AssertionResult WaitForPixel(const std::string& window, int x, int y, std::uint32_t color)
+    {
+        std::uint32_t seen = 0;
+        bool shown = WaitFor(
+            [&] {
+                seen = PixelAt(Display->ReadWindow(window), x, y);
+                return seen == color;
+            },
+            Patience);
+        if (shown)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << std::hex << "at " << std::dec << x << "," << y << " the window shows "
+                                             << std::hex << seen << ", not " << color;
+    }
+
     std::unique_ptr<ChildProcess> StartToday(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "run");

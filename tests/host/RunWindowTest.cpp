@@ -1,5 +1,9 @@
 #include "RunWindowFixture.h"
 
+#include "platform/registry.h"
+#include "platform/wide.h"
+
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -16,7 +20,7 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
     PngPicture expected = ReadPicture(ScratchFile("expected.png"));
 
     auto today = StartToday({ "--zoom", "2" });
-    std::optional<std::string> window = Display->FindWindow("Today", std::chrono::seconds(20));
+    std::optional<std::string> window = Display->FindWindow("Today", Patience);
     ASSERT_TRUE(window) << ReadWholeFile(ScratchFile("run.log"));
     PngPicture shown;
     EXPECT_TRUE(WaitFor(
@@ -24,20 +28,50 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
             shown = Display->ReadWindow(*window);
             return Shows(shown, expected, 2);
         },
-        std::chrono::seconds(20)))
+        Patience))
         << shown.Width << "x" << shown.Height << ", at the top left " << std::hex << PixelAt(shown, 0, 0);
 
     ASSERT_TRUE(Display->Click(*window, 2 * 100, 2 * 30));
-    EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 1; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 1; }, Patience));
     EXPECT_TRUE(WaitFor(
         [&] {
             shown = Display->ReadWindow(*window);
             return PixelAt(shown, 0, 2 * 89) == 0x00FF00u;
         },
-        std::chrono::seconds(20)))
+        Patience))
         << "the poll lays the item out again at the height it asked for after the tap";
     EXPECT_NE(PixelAt(shown, 0, 2 * 90), 0x00FF00u);
-    EXPECT_EQ(today->Stop(SIGINT, std::chrono::seconds(20)), 0) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
+}
+
+TEST_F(RunWindowTest, TheWindowFollowsTheRegistryItemsComeGoAndAreInitialisedAgain)
+{
+    std::u16string log = Utf8ToWide(ScratchFile("events.log").string());
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" } });
+    auto today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0xFF0000));
+
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\First", u"Color", u"0000FF");
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x0000FF)) << "the item is initialised again";
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"40" }, { u"Log", log } });
+    EXPECT_TRUE(WaitForPixel(window, 0, 60, 0x00FF00)) << "a new item comes below";
+    std::u16string first = u"Software\\Microsoft\\Today\\Items\\First";
+    ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, first.c_str()), ERROR_SUCCESS);
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x00FF00)) << "the item that went leaves its place";
+    std::size_t entries = LogLines("events.log").size();
+
+    // Changes that come while the host can't look at them come as one burst.
+    today->Signal(SIGSTOP);
+    for (const char16_t* color : { u"FF00FF", u"FFFF00", u"00FFFF" })
+        SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Second", u"Color", color);
+    today->Signal(SIGCONT);
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x00FFFF));
+    std::vector<std::string> lines = LogLines("events.log");
+    EXPECT_EQ(std::count(lines.begin() + entries, lines.end(), "entry Second"), 1) << "one reload for the burst";
+    EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
 }
 

@@ -55,7 +55,7 @@ TEST_F(SnapshotTest, TapsComeFirstThenThePressIsHeldWhileTheScreenIsTaken)
     EXPECT_EQ(PixelAt(picture, 100, 50), 0x0000FFu) << "held down on the grown item: its hold colour";
     EXPECT_EQ(PixelAt(picture, 100, 59), 0x0000FFu);
     EXPECT_EQ(PixelAt(picture, 100, 60), 0x00FF00u) << "the item below was laid out again";
-    EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 2; }, Patience));
     std::vector<std::string> events = LogLines("events.log");
     std::vector<std::string> stylus;
     std::copy_if(events.begin(), events.end(), std::back_inserter(stylus),

@@ -120,7 +120,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 ChildProcess::~ChildProcess()
 {
     if (Running())
-        Stop(SIGKILL, std::chrono::seconds(5));
+        Stop(SIGKILL, Patience);
 }
 
 bool ChildProcess::Running()
@@ -133,6 +133,12 @@ bool ChildProcess::Running()
         return false;
     }
     return true;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    if (Running())
+        kill(Pid, signal);
 }
 
 int ChildProcess::Stop(int signal, std::chrono::milliseconds wait)

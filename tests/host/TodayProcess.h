@@ -40,6 +40,8 @@ public:
     // Sends the signal and waits up to the time for the end; the exit code, or -1 when it
     // did not exit by itself (or not in time).
     int Stop(int signal, std::chrono::milliseconds wait);
+    // Sends the signal and returns (SIGSTOP, SIGCONT).
+    void Signal(int signal);
 
 private:
     pid_t Pid = -1;
@@ -50,3 +52,7 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 
 // Waits up to the time, checking every few milliseconds, until the condition holds.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// How long a test waits for what a process does (a window shown, a program started): long
+// enough to hold while every core of the machine is busy with other work.
+inline constexpr std::chrono::seconds Patience { 120 };

@@ -1,9 +1,12 @@
 #include "TodayScreen.h"
 #include "HostFixture.h"
 #include "ScreenLoop.h"
+#include "ShownFrames.h"
 
 #include "platform/device.h"
+#include "platform/registry.h"
 #include "platform/sync.h"
+#include "platform/testing.h"
 #include "platform/wide.h"
 #include "platform/window.h"
 
@@ -12,9 +15,28 @@ namespace {
 constexpr std::uint32_t Red = 0xFF0000;
 constexpr std::uint32_t Green = 0x00FF00;
 constexpr std::uint32_t Blue = 0x0000FF;
+constexpr std::uint32_t Cyan = 0x00FFFF;
 
 class TodayScreenTest : public HostFixture {
 protected:
+    static void RemoveItem(const std::u16string& name)
+    {
+        std::u16string key = u"Software\\Microsoft\\Today\\Items\\" + name;
+        ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str()), ERROR_SUCCESS);
+    }
+
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> entries;
+        for (const std::string& line : LogLines("events.log")) {
+            if (line.starts_with("entry "))
+                entries.push_back(line);
+        }
+        return entries;
+    }
+
+    std::u16string Log() const { return Utf8ToWide(ScratchFile("events.log").string()); }
+
     std::unique_ptr<TodayScreen> StartScreen()
     {
         auto background = Background::Make(240, 320, std::nullopt);
@@ -148,6 +170,92 @@ TEST_F(TodayScreenTest, AtTheEndTheWindowsGoFirstThenEachLibraryIsDetachedThenUn
     std::vector<std::string> ending(lines.end() - std::min<std::size_t>(lines.size(), 3), lines.end());
     EXPECT_EQ(ending, (std::vector<std::string> { "destroyed", "detach", "global destroyed" }));
     EXPECT_EQ(lines.front(), "entry Logged");
+}
+
+TEST_F(TodayScreenTest, AReloadBringsNewItemsDropsRemovedOnesAndInitialisesTheOthersAgain)
+{
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" }, { u"Log", Log() } });
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"50" } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    DispatchReadyMessages();
+    HWND before = screen->Items()[0]->Window();
+
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\First", u"Color", u"0000FF");
+    RemoveItem(u"Second");
+    AddItem(u"Third", TEST_ITEM, { { u"Color", u"00FFFF" }, { u"Height", u"20" } });
+    EXPECT_EQ(screen->ReloadItems(), std::vector<std::string> {});
+    DispatchReadyMessages();
+
+    ASSERT_EQ(screen->Items().size(), 2u);
+    EXPECT_EQ(screen->Items()[0]->Name(), u"First");
+    EXPECT_EQ(screen->Items()[1]->Name(), u"Third");
+    EXPECT_FALSE(IsWindow(before)) << "the window the entry gave first is gone";
+    EXPECT_EQ(RowsOf(Blue, 0), 30);
+    EXPECT_EQ(RowsOf(Cyan, 30), 20);
+    EXPECT_EQ(Screen(0, 50), Backdrop[50 * 240]) << "where the second item stood";
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "entry First", "entry First" }));
+}
+
+TEST_F(TodayScreenTest, AnItemInitialisedAgainIsLaidOutAtItsPlaceAndNewHeight)
+{
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" } });
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"50" }, { u"Log", Log() } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    DispatchReadyMessages();
+
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"40" } });
+    EXPECT_EQ(screen->Reinitialise(*screen->Items()[1]), std::vector<std::string> {});
+    DispatchReadyMessages();
+    EXPECT_EQ(RowsOf(Red, 0), 30);
+    EXPECT_EQ(RowsOf(Blue, 30), 40);
+    EXPECT_EQ(Screen(0, 70), Backdrop[70 * 240]);
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "entry Second", "entry Second" }));
+}
+
+TEST_F(TodayScreenTest, AHundredReloadsLeaveNoPlatformObjectBehind)
+{
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" }, { u"Watermark", u"1" } });
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"50" } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    DispatchReadyMessages();
+    Testing::LiveObjects before = Testing::CountLiveObjects();
+
+    for (int i = 0; i < 50; ++i) {
+        screen->ReloadItems();
+        DispatchReadyMessages();
+        screen->Reinitialise(*screen->Items()[i % 2]);
+        DispatchReadyMessages();
+    }
+    Testing::LiveObjects after = Testing::CountLiveObjects();
+    EXPECT_EQ(after.Windows, before.Windows);
+    EXPECT_EQ(after.WindowClasses, before.WindowClasses);
+    EXPECT_EQ(after.GdiObjects, before.GdiObjects);
+    EXPECT_EQ(after.DeviceContexts, before.DeviceContexts);
+    EXPECT_EQ(after.Images, before.Images);
+    EXPECT_EQ(after.Libraries, before.Libraries);
+    EXPECT_EQ(RowsOf(Green, 30), 50);
+}
+
+TEST_F(TodayScreenTest, TheFirstFrameShownComesAfterEveryItemsFirstTimer)
+{
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"TickColor", u"00FF00" }, { u"Height", u"30" } });
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"FF0000" }, { u"TickColor", u"0000FF" }, { u"Height", u"50" } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    ShownFrames window(1);
+    RunScreen(*screen, window, FollowFiles::No);
+
+    ASSERT_EQ(window.Frames.size(), 1u);
+    const std::vector<std::uint32_t>& frame = window.Frames[0];
+    for (int x : { 0, 239 }) {
+        EXPECT_EQ(frame[0 * 240 + x], Green) << x;
+        EXPECT_EQ(frame[29 * 240 + x], Green) << x;
+        EXPECT_EQ(frame[30 * 240 + x], Blue) << x;
+        EXPECT_EQ(frame[79 * 240 + x], Blue) << x;
+    }
 }
 
 } // namespace

@@ -123,6 +123,19 @@ PngPicture DecodeXwd(const std::string& bytes)
 
 std::unique_ptr<XDisplay> XDisplay::Start(const std::filesystem::path& scratch)
 {
+    // NOTE: Servers that start at the same moment (other tests') may both go for one
+    // display number, and then one fails or never answers: such a server is ended and
+    // another started.
+    constexpr int Attempts = 3;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (auto display = StartOne(scratch))
+            return display;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<XDisplay> XDisplay::StartOne(const std::filesystem::path& scratch)
+{
     Pipe numbers;
     if (numbers.Ends[0] < 0)
         return nullptr;
@@ -133,15 +146,18 @@ std::unique_ptr<XDisplay> XDisplay::Start(const std::filesystem::path& scratch)
         return nullptr;
     close(numbers.Ends[1]);
     numbers.Ends[1] = -1;
-    std::optional<std::string> number = ReadDisplayNumber(numbers.Ends[0], std::chrono::seconds(20));
+    std::optional<std::string> number = ReadDisplayNumber(numbers.Ends[0], Patience);
     if (!number)
         return nullptr;
-    return std::unique_ptr<XDisplay>(new XDisplay(std::move(server), ":" + *number, scratch));
+    std::unique_ptr<XDisplay> display(new XDisplay(std::move(server), ":" + *number, scratch));
+    if (display->Tool("xdotool", { "getdisplaygeometry" }).ExitCode != 0)
+        return nullptr;
+    return display;
 }
 
 XDisplay::~XDisplay()
 {
-    Server->Stop(SIGTERM, std::chrono::seconds(5));
+    Server->Stop(SIGTERM, Patience);
 }
 
 ProcessResult XDisplay::Tool(const std::string& program, const std::vector<std::string>& arguments)

@@ -11,7 +11,8 @@
 
 class XDisplay {
 public:
-    // Starts Xvfb on a display number it picks itself; null when it can't be started.
+    // Starts Xvfb on a display number it picks itself, and checks that it answers; null
+    // when no server could be started.
     static std::unique_ptr<XDisplay> Start(const std::filesystem::path& scratch);
     // Ends the server as its owner would, so that it removes its lock and socket.
     ~XDisplay();
@@ -38,6 +39,8 @@ private:
     {
     }
 
+    // One server that answers a client, or null.
+    static std::unique_ptr<XDisplay> StartOne(const std::filesystem::path& scratch);
     ProcessResult Tool(const std::string& program, const std::vector<std::string>& arguments);
 
     std::unique_ptr<ChildProcess> Server;

@@ -122,12 +122,30 @@ struct GestureSettings {
 void SetGestureSettings(const GestureSettings& settings);
 GestureSettings Gestures();
 
-using LoopClock = std::chrono::steady_clock;
+// The clock of the message loop: timers, stylus times, the hold of a gesture and
+// GetTickCount run on it. It keeps the steady clock's pace, plus whatever the host moved
+// it on by: a host without a display (a snapshot) moves it on to the moment it would
+// otherwise wait for, so that no real time is waited.
+struct LoopClock {
+    using duration = std::chrono::steady_clock::duration;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<LoopClock>;
+    static constexpr bool is_steady = true;
+    static time_point now();
+};
+
+// Moves the loop's clock on to the moment; a moment already past changes nothing.
+void AdvanceLoopClock(LoopClock::time_point to);
 
 // When the earliest timer of any window is due (possibly already past); none while no
 // timer runs. A host that drives the loop with PeekMessage sleeps until then or until
 // input comes, so the loop never spins.
 std::optional<LoopClock::time_point> NextTimerDue();
+
+// When the latest timer of any window is next due; none while no timer runs. Right
+// after items started their timers, it is the moment by which each has come due once.
+std::optional<LoopClock::time_point> LastTimerDue();
 
 // How the window system waits when it has nothing to deliver (GetMessage with nothing
 // queued, SHRecognizeGesture while the stylus is held): it calls the waiter with the

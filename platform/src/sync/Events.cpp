@@ -3,21 +3,26 @@
 
 #include <chrono>
 #include <map>
+#include <string_view>
 #include <thread>
 
 namespace {
 
-// Named events, held weakly: a name lives as long as its event.
-std::map<std::u16string, std::weak_ptr<EventObject>>& Names()
+// Named events, held weakly: a name lives as long as its event. The names are looked up
+// as they are given, without a copy, so that asking for an event allocates nothing (an
+// item asks on every refresh query).
+using NameMap = std::map<std::u16string, std::weak_ptr<EventObject>, std::less<>>;
+
+NameMap& Names()
 {
-    static std::map<std::u16string, std::weak_ptr<EventObject>> names;
+    static NameMap names;
     return names;
 }
 
 std::shared_ptr<EventObject> Named(LPCWSTR name)
 {
     std::erase_if(Names(), [](const auto& entry) { return entry.second.expired(); });
-    auto found = Names().find(name);
+    auto found = Names().find(std::u16string_view(name));
     return found == Names().end() ? nullptr : found->second.lock();
 }
 

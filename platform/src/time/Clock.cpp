@@ -185,6 +185,6 @@ void GetLocalTime(SYSTEMTIME* time)
 
 DWORD GetTickCount()
 {
-    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    auto since = Device::LoopClock::now().time_since_epoch();
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }

@@ -101,4 +101,14 @@ std::optional<LoopClock::time_point> NextTimerDue()
     return NextDue({});
 }
 
+std::optional<LoopClock::time_point> LastTimerDue()
+{
+    std::optional<LoopClock::time_point> last;
+    for (const Timer& timer : Timers()) {
+        if (!last || timer.Due > *last)
+            last = timer.Due;
+    }
+    return last;
+}
+
 } // namespace Device

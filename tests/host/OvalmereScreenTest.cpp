@@ -1,0 +1,95 @@
+// The Today screen run in this process with the clock installed by `today install`.
+#include "HostFixture.h"
+#include "PngScreen.h"
+#include "ScreenLoop.h"
+#include "ShownFrames.h"
+#include "TodayScreen.h"
+
+#include "platform/device.h"
+#include "platform/testing.h"
+
+namespace {
+
+class OvalmereScreenTest : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        ProcessResult run = Today({ "install", OVALMERE_LIBRARY });
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    }
+
+    std::unique_ptr<TodayScreen> StartScreen()
+    {
+        auto background = Background::Make(240, 320, std::nullopt);
+        auto started = TodayScreen::Start(std::move(*background));
+        EXPECT_TRUE(started);
+        auto screen = std::move(*started);
+        EXPECT_EQ(screen->LoadItems(), std::vector<std::string> {});
+        return screen;
+    }
+
+    static std::vector<std::uint32_t> ScreenNow()
+    {
+        const std::uint32_t* pixels = Device::ScreenPixels();
+        std::vector<std::uint32_t> screen(pixels, pixels + 240 * 320);
+        for (std::uint32_t& pixel : screen)
+            pixel &= 0xFFFFFF;
+        return screen;
+    }
+
+    std::vector<std::uint32_t> SnapshotAt(const std::string& time)
+    {
+        ProcessResult run = Today({ "snapshot", ScratchFile("clock.png").string(), "--time", time });
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        PngPicture shot = ReadPicture(ScratchFile("clock.png"));
+        for (std::uint32_t& pixel : shot.Pixels)
+            pixel &= 0xFFFFFF;
+        return shot.Pixels;
+    }
+};
+
+TEST_F(OvalmereScreenTest, TheFirstFrameShowsTheCurrentMinute)
+{
+    std::vector<std::uint32_t> expected = SnapshotAt("2010-03-05 14:07:30");
+    Device::PinClock(*Device::ParseTime("2010-03-05 14:07:30"));
+    auto screen = StartScreen();
+    ShownFrames window(1);
+    RunScreen(*screen, window, FollowFiles::No);
+    ASSERT_EQ(window.Frames.size(), 1u);
+    EXPECT_EQ(window.Frames[0], expected) << "the first frame shows 14:07, not the minute before";
+}
+
+TEST_F(OvalmereScreenTest, TheClockInitialisedAgainReadsItsSettingsAgainAndLeavesNothingBehind)
+{
+    Device::PinClock(*Device::ParseTime("2010-03-05 14:07"));
+    auto screen = StartScreen();
+    PngScreen unused(ScratchFile("unused.png"));
+    PrepareSnapshot(*screen, unused, {}, std::nullopt);
+    std::vector<std::uint32_t> before = ScreenNow();
+    Testing::LiveObjects objects = Testing::CountLiveObjects();
+
+    SetSettings(u"\\Program Files\\Ovalmere\\Ovalmere.txt", { { "Color", "FF0000" } });
+    screen->Reinitialise(*screen->Items()[0]);
+    DispatchReadyMessages();
+    std::vector<std::uint32_t> red = ScreenNow();
+    EXPECT_NE(red, before);
+    EXPECT_EQ(red, SnapshotAt("2010-03-05 14:07")) << "the window shows what a start with the new file shows";
+
+    for (int i = 0; i < 50; ++i) {
+        screen->Reinitialise(*screen->Items()[0]);
+        DispatchReadyMessages();
+        screen->ReloadItems();
+        DispatchReadyMessages();
+    }
+    EXPECT_EQ(ScreenNow(), red);
+    Testing::LiveObjects after = Testing::CountLiveObjects();
+    EXPECT_EQ(after.Windows, objects.Windows);
+    EXPECT_EQ(after.WindowClasses, objects.WindowClasses);
+    EXPECT_EQ(after.GdiObjects, objects.GdiObjects);
+    EXPECT_EQ(after.DeviceContexts, objects.DeviceContexts);
+    EXPECT_EQ(after.Images, objects.Images);
+    EXPECT_EQ(after.Libraries, objects.Libraries);
+}
+
+} // namespace

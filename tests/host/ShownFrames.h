@@ -1,0 +1,35 @@
+// A back end that keeps each frame the screen loop shows, as a window would show it, and
+// asks to quit once it has shown enough of them.
+#pragma once
+
+#include "ScreenBackend.h"
+
+#include <cstdint>
+#include <vector>
+
+class ShownFrames : public ScreenBackend {
+public:
+    explicit ShownFrames(std::size_t enough)
+        : Enough(enough)
+    {
+    }
+
+    Result<void> Show() override
+    {
+        Device::ScreenSettings screen = Device::Screen();
+        const std::uint32_t* pixels = Device::ScreenPixels();
+        Frames.emplace_back(pixels, pixels + static_cast<std::size_t>(screen.Width) * screen.Height);
+        for (std::uint32_t& pixel : Frames.back())
+            pixel &= 0xFFFFFF;
+        return {};
+    }
+    void WaitForInput(std::optional<Device::LoopClock::time_point>) override { }
+    void WakeOnReadable(int) override { }
+    bool TakeReadable() override { return false; }
+    bool QuitRequested() const override { return Frames.size() >= Enough; }
+
+    std::vector<std::vector<std::uint32_t>> Frames;
+
+private:
+    std::size_t Enough;
+};
