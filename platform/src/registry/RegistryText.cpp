@@ -256,6 +256,9 @@ public:
         }
         if (!Wrapped.empty())
             FinishWrapped();
+        // A file of no lines had no first line either: it is written back without one.
+        if (!SeenLine)
+            Result.Tree.Header.clear();
         return std::move(Result);
     }
 
