@@ -27,6 +27,8 @@ struct ClockSettings {
     bool ShowTapZones = true; // frame the pressed tap zone
     bool Show12Hours = false; // twelve-hour clock
     std::vector<WideString> TapCommands; // command of each grid cell, row by row
+
+    bool operator==(const ClockSettings&) const = default;
 };
 
 // The settings in force: the defaults from library load, overwritten by each LoadSettings
@@ -37,10 +39,17 @@ extern ClockSettings Settings;
 // registry doesn't say. Set by each LoadSettings.
 extern WideString InstallDir;
 
+// Where the Today screen's registration of the item names its library, whose folder holds
+// the settings file.
+constexpr const WCHAR* ItemRegistryKey = TEXT("Software\\Microsoft\\Today\\Items\\Ovalmere");
+constexpr const WCHAR* ItemRegistryValue = TEXT("DLL");
+constexpr const WCHAR* SettingsFileName = TEXT("Ovalmere.txt");
+
 // No more grid cells than this get a command: cells beyond it launch nothing, so that no
 // Row × Column can make the loader exhaust memory or time.
 constexpr long long MaxTapCells = 65536;
 
 // Reads "Ovalmere.txt" in the install folder and overwrites every setting whose key its
 // "Main" section has, including the two offsets passed in; the rest keep their values.
+// The keys are those of SettingsKeys.h.
 void LoadSettings(LONG& topOffset, LONG& bottomOffset);

@@ -3,6 +3,7 @@
 #include "1-today/ImagingContext.h"
 #include "ClockSettings.h"
 #include "IniFile.h"
+#include "SettingsKeys.h"
 
 #include "platform/wide.h"
 
@@ -28,11 +29,6 @@ void LoadSkin(ImageSet& images)
     images.PmImage = Imaging.LoadImage((folder + TEXT("\\pm.png")).c_str());
 
     IniFile skinFile;
-    if (skinFile.Load((folder + TEXT("\\skin.txt")).c_str())) {
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetX1"), Settings.OffsetX1);
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetX2"), Settings.OffsetX2);
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetY"), Settings.OffsetY);
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetXAmPm"), Settings.OffsetXAmPm);
-        skinFile.GetInt(TEXT("Main"), TEXT("OffsetYAmPm"), Settings.OffsetYAmPm);
-    }
+    if (skinFile.Load((folder + TEXT("\\skin.txt")).c_str()))
+        ApplySkinFile(skinFile, Settings);
 }

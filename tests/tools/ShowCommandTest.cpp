@@ -1,40 +1,7 @@
+#include "OvalmereRun.h"
 #include "support/DeviceRootFixture.h"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-
 namespace {
-
-struct CommandRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the command with arguments (quoted for the shell by the caller) and collects its
-// output streams.
-CommandRun RunOvalmere(const std::string& arguments, const std::filesystem::path& scratch)
-{
-    std::string command = std::string(OVALMERE_COMMAND) + " " + arguments + " >" + (scratch / "out").string() + " 2>"
-        + (scratch / "err").string();
-    CommandRun run;
-    int status = std::system(command.c_str());
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = ReadFile(scratch / "out");
-    run.Err = ReadFile(scratch / "err");
-    return run;
-}
 
 class ShowCommand : public DeviceRootFixture {
 protected:
@@ -53,17 +20,18 @@ TEST_F(ShowCommand, PrintsEveryValueThatACrLfSettingsFileSets)
     EXPECT_EQ(run.Out, ReadFile(GOLDEN_DIR "/crlf-show.txt"));
 }
 
-TEST_F(ShowCommand, TheSkinFileSetsTheDigitOffsets)
+TEST_F(ShowCommand, TheSkinFileSetsTheDigitAndMarkOffsets)
 {
     SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", u"\\Program Files\\Ovalmere\\Ovalmere.so");
     WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.txt", "[Main]\r\nSkin=Blue\r\n");
-    WriteDeviceFile(
-        u"\\Program Files\\Ovalmere\\Skins\\Blue\\skin.txt", "[Main]\r\nOffsetX1=4\r\nOffsetX2=-3\r\nOffsetY=12\r\n");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Skins\\Blue\\skin.txt",
+        "[Main]\r\nOffsetX1=4\r\nOffsetX2=-3\r\nOffsetY=12\r\nOffsetXAmPm=170\r\nOffsetYAmPm=7\r\n");
     CommandRun run = RunOvalmere("show " + RootOption(), Root);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_NE(run.Out.find("SkinPath=\\\\Program Files\\\\Ovalmere\\\\Skins\\\\Blue\nColor="), std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("OffsetX1=4\nOffsetX2=-3\nOffsetY=12\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("OffsetY=12\nOffsetXAmPm=170\nOffsetYAmPm=7\n"), std::string::npos) << run.Out;
 }
 
 TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
@@ -80,8 +48,8 @@ TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
 
 TEST_F(ShowCommand, BadOptionsGiveOneLineAndExitCode2)
 {
-    for (const char* arguments :
-        { "show --bogus", "show --time", "show --time '2010-02-30 10:00'", "", "show show", "list" }) {
+    for (const char* arguments : { "show --bogus", "show --time", "show --time '2010-02-30 10:00'", "", "show show",
+             "list", "show --fix", "show --root /nonexistent/device" }) {
         CommandRun run = RunOvalmere(arguments, Root);
         EXPECT_EQ(run.ExitCode, 2) << arguments;
         EXPECT_EQ(run.Out, "") << arguments;

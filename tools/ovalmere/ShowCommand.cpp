@@ -2,6 +2,7 @@
 
 #include "1-today/ImagingContext.h"
 #include "2-settings/ClockSettings.h"
+#include "2-settings/SettingsKeys.h"
 #include "2-settings/Skin.h"
 #include "3-face/DateText.h"
 #include "EscapedText.h"
@@ -20,7 +21,7 @@ std::string Hex(COLORREF color)
     return text;
 }
 
-void Line(std::ostream& out, const char* name, const WideString& value)
+void Line(std::ostream& out, const std::string& name, const WideString& value)
 {
     out << name << '=' << EscapedText(value) << '\n';
 }
@@ -52,25 +53,21 @@ void ShowSettings(std::ostream& out)
     ComposeDateText(now, dateText);
 
     Line(out, "InstallDir", InstallDir);
-    Line(out, "SettingsFile", InstallDir + TEXT("Ovalmere.txt"));
-    Line(out, "CmdLeft", Settings.CmdLeft);
-    Line(out, "CmdRight", Settings.CmdRight);
-    Line(out, "Template", Settings.Template);
-    Line(out, "Font", Settings.Font);
-    Line(out, "SkinPath", Settings.SkinPath);
-    out << "Color=" << Hex(Settings.Color) << '\n';
-    Line(out, "BuiltInNames", Settings.BuiltInNames);
-    Line(out, "OffsetX1", Settings.OffsetX1);
-    Line(out, "OffsetX2", Settings.OffsetX2);
-    Line(out, "OffsetY", Settings.OffsetY);
-    Line(out, "Column", Settings.Column);
-    Line(out, "Row", Settings.Row);
-    Line(out, "TextPos", Settings.TextPos);
-    Line(out, "ShowTapZones", Settings.ShowTapZones);
-    Line(out, "Show12Hours", Settings.Show12Hours);
-    for (std::size_t i = 0; i < Settings.TapCommands.size(); ++i)
-        Line(out, ("Tap" + std::to_string(i + 1)).c_str(), Settings.TapCommands[i]);
-    Line(out, "TopOffset", topOffset);
-    Line(out, "BottomOffset", bottomOffset);
+    Line(out, "SettingsFile", InstallDir + SettingsFileName);
+    SettingsTarget shown { Settings, topOffset, bottomOffset, {} };
+    for (const SettingsKey& key : SettingsKeys()) {
+        if (key.Numbered) {
+            for (std::size_t i = 0; i < Settings.TapCommands.size(); ++i)
+                Line(out, key.Shown + std::to_string(i + 1), Settings.TapCommands[i]);
+        } else if (key.Shown) {
+            ShownValue value = key.Show(shown);
+            if (value.Text)
+                Line(out, key.Shown, *value.Text);
+            else if (key.Kind == KeyKind::Colour)
+                out << key.Shown << '=' << Hex(static_cast<COLORREF>(value.Number)) << '\n';
+            else
+                Line(out, key.Shown, value.Number);
+        }
+    }
     Line(out, "DateText", dateText);
 }

@@ -1,20 +1,29 @@
 // ovalmere: a companion command for users of the clock.
+#include "CheckCommand.h"
 #include "ShowCommand.h"
 #include "SkinCommand.h"
 
 #include "platform/device.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr const char* Usage = "usage: ovalmere show [--root DIR] [--time \"YYYY-MM-DD HH:MM[:SS]\"]\n"
-                              "       ovalmere skin make NAME [--root DIR] [options] (see ovalmere skin --help)\n"
-                              "  show    print what the settings and skin files of the device root give\n"
-                              "  --root  the device root (default ~/.local/share/today/device)\n"
-                              "  --time  the local time to compose the date text for (default now)\n";
+constexpr const char* Usage
+    = "usage: ovalmere show [--root DIR] [--time \"YYYY-MM-DD HH:MM[:SS]\"]\n"
+      "       ovalmere check [--root DIR] [--fix]\n"
+      "       ovalmere skin make NAME [--root DIR] [options] (see ovalmere skin --help)\n"
+      "  show    print what the settings and skin files of the device root give\n"
+      "  check   say what the clock will make of the registry, the settings file and the skin,\n"
+      "          one line per finding: path:line:column: error|warning|note: message\n"
+      "  --root  the device root (default ~/.local/share/today/device)\n"
+      "  --time  show: the local time to compose the date text for (default now)\n"
+      "  --fix   check: first rewrite the settings and skin files with CR LF line ends in UTF-8\n"
+      "          without a mark, keeping each old file beside it as NAME.bak\n"
+      "Exit status: 0, 1 when check finds an error, 2 for a bad command line or root.\n";
 
 int Fail(const std::string& message)
 {
@@ -29,6 +38,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string_view(argv[1]) == "skin")
         return SkinCommand(argc - 2, argv + 2);
     std::string_view command;
+    bool fix = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -52,7 +62,9 @@ int main(int argc, char** argv)
             } else {
                 return Fail("--time must be \"YYYY-MM-DD HH:MM[:SS]\", not \"" + std::string(value) + "\"");
             }
-        } else if (command.empty() && argument == "show") {
+        } else if (argument == "--fix") {
+            fix = true;
+        } else if (command.empty() && (argument == "show" || argument == "check")) {
             command = argument;
         } else {
             return Fail("unknown argument \"" + std::string(argument) + "\" (try --help)");
@@ -60,6 +72,13 @@ int main(int argc, char** argv)
     }
     if (command.empty())
         return Fail("no command given (try --help)");
+    if (fix && command != "check")
+        return Fail("--fix goes with check only");
+    std::error_code error;
+    if (!std::filesystem::is_directory(Device::Root(), error))
+        return Fail("the device root \"" + Device::Root().string() + "\" is no folder (give --root DIR)");
+    if (command == "check")
+        return CheckDevice(std::cout, fix ? CheckMode::Fix : CheckMode::Report);
     ShowSettings(std::cout);
     return 0;
 }

@@ -248,12 +248,17 @@ public:
             std::string_view line = text.substr(at, end - at);
             at = end + 1;
             ++LineNumber;
-            if (line.ends_with('\r'))
+            // Stray carriage returns before a line end are part of no line: a line kept as
+            // text (a comment) must write back as it reads.
+            while (line.ends_with('\r'))
                 line.remove_suffix(1);
             TakeLine(line);
         }
         if (!Wrapped.empty())
             FinishWrapped();
+        // A file of no lines had no first line either: it is written back without one.
+        if (!SeenLine)
+            Result.Tree.Header.clear();
         return std::move(Result);
     }
 

@@ -1,0 +1,27 @@
+#include "OvalmereRun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CommandRun RunOvalmere(
+    const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment)
+{
+    std::string command = environment + " " + std::string(OVALMERE_COMMAND) + " " + arguments + " >"
+        + (scratch / "out").string() + " 2>" + (scratch / "err").string();
+    CommandRun run;
+    int status = std::system(command.c_str());
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadFile(scratch / "out");
+    run.Err = ReadFile(scratch / "err");
+    return run;
+}

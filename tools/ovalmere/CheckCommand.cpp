@@ -1,0 +1,110 @@
+#include "CheckCommand.h"
+
+#include "CheckedFile.h"
+#include "Quoted.h"
+#include "SettingsUse.h"
+#include "SkinCheck.h"
+
+#include "2-settings/ClockSettings.h"
+#include "2-settings/IniFile.h"
+#include "2-settings/RegistryReader.h"
+#include "2-settings/SettingsKeys.h"
+
+#include "platform/device.h"
+#include "platform/wide.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr const char* RegistryFile = "registry.reg";
+
+// The library's path as the registry names it, or nothing.
+std::optional<WideString> RegisteredLibrary()
+{
+    WCHAR path[MAX_PATH + 1] = {};
+    RegistryValue value;
+    value.Data = path;
+    value.Size = MAX_PATH * sizeof(WCHAR);
+    if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value))
+        return std::nullopt;
+    return WideString(path);
+}
+
+void CheckRegistry(FindingList& findings)
+{
+    std::optional<WideString> library = RegisteredLibrary();
+    std::error_code error;
+    if (!library)
+        findings.Warning({ RegistryFile },
+            "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(ItemRegistryKey)
+                + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
+                  "(run `today install`)");
+    else if (!std::filesystem::is_regular_file(Device::HostPath(*library), error))
+        findings.Warning({ RegistryFile },
+            "the registry names the library " + Quoted(*library) + ", which is not there (" + ShownPath(*library)
+                + "), so the Today screen won't show the clock (run `today install`)");
+}
+
+// What the clock reads from the file as it stands: all the settings and the two offsets.
+struct LoadedSettings {
+    ClockSettings Settings;
+    LONG TopOffset = 0;
+    LONG BottomOffset = 0;
+
+    bool operator==(const LoadedSettings&) const = default;
+};
+
+LoadedSettings LoadAsTheClockDoes()
+{
+    LoadedSettings loaded;
+    Settings = ClockSettings {};
+    LoadSettings(loaded.TopOffset, loaded.BottomOffset);
+    loaded.Settings = Settings;
+    return loaded;
+}
+
+LoadedSettings LoadMeant(const CheckedFile& file)
+{
+    LoadedSettings meant;
+    SettingsTarget target { meant.Settings, meant.TopOffset, meant.BottomOffset, InstallDir };
+    ApplySettingsFile(file.Reader(), target);
+    return meant;
+}
+
+} // namespace
+
+int CheckDevice(std::ostream& out, CheckMode mode)
+{
+    FindingList findings;
+    CheckRegistry(findings);
+
+    // The first load learns InstallDir from the registry value, as the clock does; the
+    // file is read again once --fix may have mended it.
+    LoadAsTheClockDoes();
+    WideString settingsPath = InstallDir + SettingsFileName;
+    std::string shown = ShownPath(settingsPath);
+    std::optional<WrittenText> text = ReadDeviceText(settingsPath, mode, findings);
+    LoadedSettings asRead = LoadAsTheClockDoes();
+    TextPosition skinAt { shown };
+    ClockSettings meant = asRead.Settings;
+    if (!text) {
+        if (!IsDeviceFile(settingsPath))
+            findings.Warning(
+                { shown }, "there is no settings file " + Quoted(settingsPath) + "; the clock uses its defaults");
+    } else if (text->Text().empty()) {
+        findings.Warning({ shown }, "the settings file is empty; the clock uses its defaults");
+    } else {
+        CheckedFile file(*text, KeyFile::Settings, shown, findings);
+        LoadedSettings given = LoadMeant(file);
+        CheckTextForm(*text, shown, given == asRead, findings);
+        CheckSettingsUse(file, given.Settings, findings);
+        if (const GivenKey* skin = file.Find(u"Skin"))
+            skinAt = skin->ValueAt;
+        meant = given.Settings;
+    }
+    CheckSkin(meant, skinAt, mode, findings);
+    findings.Print(out);
+    return findings.HasError() ? 1 : 0;
+}

@@ -1,0 +1,13 @@
+// The known key a misspelt one most likely means.
+#pragma once
+
+#include "2-settings/SettingsKeys.h"
+
+#include <optional>
+#include <string>
+
+// The key of the file nearest to name by edit distance (ignoring case; a swap of two
+// neighbours counts as one edit), when it is near enough to be a slip: at most a third of
+// the name's characters, and at least one. "Colour" gives "Color", "Templte" "Template",
+// "Tap01" "Tap1".
+std::optional<std::u16string> NearestKey(KeyFile file, const std::u16string& name);
