@@ -36,7 +36,7 @@ trap cleanup EXIT
 
 "$today" install "$build/Ovalmere.so" --root "$scratch/device" >/dev/null
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp >"$scratch/display" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp -noreset >"$scratch/display" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$scratch/display")"

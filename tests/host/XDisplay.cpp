@@ -123,33 +123,41 @@ PngPicture DecodeXwd(const std::string& bytes)
 
 std::unique_ptr<XDisplay> XDisplay::Start(const std::filesystem::path& scratch)
 {
-    // NOTE: Servers that start at the same moment (other tests') may both go for one
-    // display number, and then one fails or never answers: such a server is ended and
-    // another started.
+    // NOTE: An X server starts afresh when its last client leaves, and refuses whoever
+    // comes meanwhile (the window's program right after a tool looked): -noreset keeps it
+    // up. Servers that look for a free display number at the same moment (other tests')
+    // can both take the same one, and then one of them never lets a client in. So each
+    // test asks for a number of its own, from its process id, far above the numbers
+    // desktops use; one that is taken after all is followed by the next.
     constexpr int Attempts = 3;
+    constexpr int FirstNumber = 200;
+    constexpr int Numbers = 2000;
+    int number = FirstNumber + static_cast<int>(getpid() % Numbers) * Attempts;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        if (auto display = StartOne(scratch))
+        if (auto display = StartOne(scratch, number + attempt))
             return display;
     }
     return nullptr;
 }
 
-std::unique_ptr<XDisplay> XDisplay::StartOne(const std::filesystem::path& scratch)
+std::unique_ptr<XDisplay> XDisplay::StartOne(const std::filesystem::path& scratch, int number)
 {
     Pipe numbers;
     if (numbers.Ends[0] < 0)
         return nullptr;
     auto server = std::make_unique<ChildProcess>("Xvfb",
-        std::vector<std::string> { "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp" },
+        std::vector<std::string> { ":" + std::to_string(number), "-displayfd", "3", "-screen", "0", "1024x768x24",
+            "-nolisten", "tcp", "-noreset" },
         std::vector<std::string> {}, scratch / "xvfb.log", numbers.Ends[1]);
     if (!server->Started())
         return nullptr;
     close(numbers.Ends[1]);
     numbers.Ends[1] = -1;
-    std::optional<std::string> number = ReadDisplayNumber(numbers.Ends[0], Patience);
-    if (!number)
+    // The server writes its number once it lets clients in; nothing when it can't start.
+    std::optional<std::string> ready = ReadDisplayNumber(numbers.Ends[0], Patience);
+    if (ready != std::to_string(number))
         return nullptr;
-    std::unique_ptr<XDisplay> display(new XDisplay(std::move(server), ":" + *number, scratch));
+    std::unique_ptr<XDisplay> display(new XDisplay(std::move(server), ":" + *ready, scratch));
     if (display->Tool("xdotool", { "getdisplaygeometry" }).ExitCode != 0)
         return nullptr;
     return display;

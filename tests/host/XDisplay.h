@@ -11,8 +11,8 @@
 
 class XDisplay {
 public:
-    // Starts Xvfb on a display number it picks itself, and checks that it answers; null
-    // when no server could be started.
+    // Starts Xvfb on a display number of this process's own, and checks that it answers;
+    // null when no server could be started.
     static std::unique_ptr<XDisplay> Start(const std::filesystem::path& scratch);
     // Ends the server as its owner would, so that it removes its lock and socket.
     ~XDisplay();
@@ -39,8 +39,8 @@ private:
     {
     }
 
-    // One server that answers a client, or null.
-    static std::unique_ptr<XDisplay> StartOne(const std::filesystem::path& scratch);
+    // A server on that display number that answers a client, or null.
+    static std::unique_ptr<XDisplay> StartOne(const std::filesystem::path& scratch, int number);
     ProcessResult Tool(const std::string& program, const std::vector<std::string>& arguments);
 
     std::unique_ptr<ChildProcess> Server;
