@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 class FuzzSource final : public PngSource {

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ParsedRegistry first = ParseRegistry(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace Platform {
+
 // Hands out handle values for objects it keeps. A value names a slot and the slot's
 // generation at the time it was handed out; once the object is removed the slot's
 // generation moves on, so an old or forged value is refused instead of reaching
@@ -107,3 +109,5 @@ enum class HandleKind : std::uint8_t {
     Module = 0x4D,
     Resource = 0x72,
 };
+
+} // namespace Platform

@@ -1,5 +1,9 @@
 #include "KernelObject.h"
 
+using namespace Platform;
+
+namespace Platform {
+
 KernelObjectTable& KernelHandles()
 {
     static KernelObjectTable table(static_cast<std::uint8_t>(HandleKind::Kernel));
@@ -10,6 +14,7 @@ HANDLE AddKernelHandle(std::shared_ptr<KernelObject> object)
 {
     return reinterpret_cast<HANDLE>(KernelHandles().Add(std::move(object)));
 }
+} // namespace Platform
 
 BOOL CloseHandle(HANDLE handle)
 {

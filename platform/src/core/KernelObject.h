@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace Platform {
+
 // A kernel object lives while any handle names it: each handle holds a reference.
 class KernelObject {
 public:
@@ -26,3 +28,5 @@ template <typename T> T* FindKernelObject(HANDLE handle)
     auto* entry = KernelHandles().Find(reinterpret_cast<std::uintptr_t>(handle));
     return entry ? dynamic_cast<T*>(entry->get()) : nullptr;
 }
+
+} // namespace Platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Platform;
+
 namespace {
 
 LONG ClampToLong(std::int64_t value)
@@ -12,6 +14,8 @@ LONG ClampToLong(std::int64_t value)
 }
 
 } // namespace
+
+namespace Platform {
 
 bool IsEmpty(const RECT& rect)
 {
@@ -50,3 +54,5 @@ RECT Clamped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64
 {
     return { ClampToLong(left), ClampToLong(top), ClampToLong(right), ClampToLong(bottom) };
 }
+
+} // namespace Platform

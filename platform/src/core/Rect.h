@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace Platform {
+
 bool IsEmpty(const RECT& rect);
 
 // The part both cover; (0, 0, 0, 0) when they don't overlap.
@@ -22,3 +24,5 @@ bool Contains(const RECT& rect, POINT point);
 
 // A rectangle of coordinates worked out in 64 bits, each brought into the 32-bit range.
 RECT Clamped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+
+} // namespace Platform

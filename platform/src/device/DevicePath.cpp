@@ -14,6 +14,8 @@
 #include <sys/syscall.h>
 #include <vector>
 
+using namespace Platform;
+
 namespace {
 
 // As many links as the kernel follows in one path.
@@ -241,6 +243,8 @@ FileDescriptor OpenExactly(const std::vector<std::string>& names, int flags)
 
 } // namespace
 
+namespace Platform {
+
 DWORD ErrorFromErrno(int error)
 {
     switch (error) {
@@ -285,3 +289,5 @@ FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t 
         SetLastError(ErrorFromErrno(errno));
     return file;
 }
+
+} // namespace Platform

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+namespace Platform {
+
 // Where a device path leads. Names are matched without regard to case (an exact match
 // first); a symbolic link is followed as if the root were the whole file system: an
 // absolute target counts from the root and ".." stops at it, so no link leads out.
@@ -39,3 +41,5 @@ FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t 
 
 // The device's error code for an errno value of a file call.
 DWORD ErrorFromErrno(int error);
+
+} // namespace Platform

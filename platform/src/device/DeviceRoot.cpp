@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <optional>
 
+using namespace Platform;
+
+namespace Platform {
+
 namespace fs = std::filesystem;
+} // namespace Platform
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace Platform {
+
 class FileDescriptor {
 public:
     FileDescriptor() = default;
@@ -34,3 +36,5 @@ public:
 private:
     int Descriptor = -1;
 };
+
+} // namespace Platform

@@ -3,6 +3,8 @@
 
 #include "core/KernelObject.h"
 
+namespace Platform {
+
 class FileObject : public KernelObject {
 public:
     FileObject(int descriptor, bool readable, bool writable)
@@ -19,3 +21,5 @@ public:
     const bool Readable;
     const bool Writable;
 };
+
+} // namespace Platform

@@ -7,10 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Platform;
+
+namespace Platform {
+
 FileObject::~FileObject()
 {
     ::close(Descriptor);
 }
+} // namespace Platform
 
 namespace {
 

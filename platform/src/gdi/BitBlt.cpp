@@ -2,6 +2,8 @@
 
 #include <vector>
 
+using namespace Platform;
+
 namespace {
 
 // The pixel a logical point lands on, or null outside the clip.

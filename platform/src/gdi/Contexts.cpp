@@ -3,6 +3,8 @@
 #include "platform/testing.h"
 #include "screen/ScreenSurface.h"
 
+using namespace Platform;
+
 namespace {
 
 Selection Select(HGDIOBJ handle)
@@ -65,6 +67,8 @@ bool SelectBitmap(DeviceContext& context, const GdiObjectRef& object)
 
 } // namespace
 
+namespace Platform {
+
 HDC OpenScreenContext(POINT origin, const RECT& clip)
 {
     return NewScreenContext(ContextKind::Paint, origin, clip);
@@ -84,6 +88,7 @@ bool CloseWindowContext(HDC context)
 {
     return Release(context, ContextKind::Screen);
 }
+} // namespace Platform
 
 HDC CreateCompatibleDC(HDC context)
 {

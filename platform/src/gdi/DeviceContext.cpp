@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using namespace Platform;
+
 namespace {
 
 HandleTable<DeviceContext>& Contexts()
@@ -36,6 +38,8 @@ PixmanImage NewImage(const DrawTarget& target)
 }
 
 } // namespace
+
+namespace Platform {
 
 int Limit(int value, int limit)
 {
@@ -138,3 +142,5 @@ void RemoveContext(HDC handle)
     if (auto* bitmap = GetIf<BitmapObject>(context->Bitmap.Object))
         bitmap->Selected = false;
 }
+
+} // namespace Platform

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace Platform {
+
 enum class ContextKind {
     Memory, // CreateCompatibleDC: draws on its selected bitmap
     Screen, // GetDC: the screen or a window's part of it
@@ -91,3 +93,5 @@ std::size_t ContextCount();
 // the arithmetic on them from overflowing.
 constexpr int CoordinateLimit = 1 << 28;
 int Limit(int value, int limit);
+
+} // namespace Platform

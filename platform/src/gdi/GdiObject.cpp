@@ -1,5 +1,7 @@
 #include "GdiObject.h"
 
+namespace Platform {
+
 HandleTable<GdiObjectRef>& GdiObjects()
 {
     static HandleTable<GdiObjectRef> table(static_cast<std::uint8_t>(HandleKind::Gdi));
@@ -16,3 +18,5 @@ GdiObjectRef FindGdiObject(HGDIOBJ handle)
     GdiObjectRef* entry = GdiObjects().Find(reinterpret_cast<std::uintptr_t>(handle));
     return entry ? *entry : nullptr;
 }
+
+} // namespace Platform

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+namespace Platform {
+
 class Font;
 class TextLayoutCache;
 
@@ -65,3 +67,5 @@ template <typename T> T* GetIf(const GdiObjectRef& object)
 
 // The 1 × 1 bitmap that a new memory context holds.
 HBITMAP DefaultBitmap();
+
+} // namespace Platform

@@ -3,6 +3,8 @@
 
 #include <new>
 
+using namespace Platform;
+
 namespace {
 
 // A scaled copy bigger than this is not kept: the image is scaled as it is drawn.
@@ -38,6 +40,8 @@ void SetScaling(pixman_image_t* image, double scaleX, double scaleY)
 }
 
 } // namespace
+
+namespace Platform {
 
 DrawableImage::DrawableImage(PixelImage pixels)
     : Source(pixels)
@@ -104,3 +108,5 @@ BOOL DrawPixelImage(HDC handle, const RECT& destination, const PixelImage& image
     DrawableImage drawable(image);
     return DrawPixelImage(handle, destination, drawable);
 }
+
+} // namespace Platform

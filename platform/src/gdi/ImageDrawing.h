@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Platform {
+
 // Pixels of a decoded image: Width × Height, row by row, premultiplied 0xAARRGGBB.
 struct PixelImage {
     int Width = 0;
@@ -44,3 +46,5 @@ private:
 // handle that is not a device context.
 PLATFORM_TESTED BOOL DrawPixelImage(HDC context, const RECT& destination, DrawableImage& image);
 PLATFORM_TESTED BOOL DrawPixelImage(HDC context, const RECT& destination, const PixelImage& image);
+
+} // namespace Platform

@@ -6,6 +6,8 @@
 #include <new>
 #include <optional>
 
+using namespace Platform;
+
 namespace {
 
 constexpr int MaxBitmapSide = 16384;

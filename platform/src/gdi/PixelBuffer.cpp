@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace Platform;
+
 namespace {
 
 struct Kept {
@@ -25,6 +27,8 @@ std::array<Kept, 4>& Pool()
 }
 
 } // namespace
+
+namespace Platform {
 
 PixelBuffer::PixelBuffer(int width, int height)
     : Width(width)
@@ -69,3 +73,5 @@ void PixelBuffer::GiveBack()
     std::rotate(pool.rbegin(), pool.rbegin() + 1, pool.rend());
     pool.front() = Kept { std::move(Pixels), Width, Height, std::move(Surface) };
 }
+
+} // namespace Platform

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Platform {
+
 // Width × Height pixels, row by row, cleared when made. A freed buffer's storage is kept
 // for the next buffer of the same size, so that a bitmap made and freed on every paint (an
 // off-screen canvas) costs no allocation after the first.
@@ -31,3 +33,5 @@ private:
     int Height = 0;
     PixmanImage Surface;
 };
+
+} // namespace Platform

@@ -7,6 +7,8 @@
 #include <memory>
 #include <pixman.h>
 
+namespace Platform {
+
 struct PixmanImageUnref {
     void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
 };
@@ -44,3 +46,5 @@ inline pixman_color_t PixmanColor(COLORREF color)
         static_cast<std::uint16_t>(GetGValue(color) * 257), static_cast<std::uint16_t>(GetBValue(color) * 257),
         0xFFFF };
 }
+
+} // namespace Platform

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Platform;
+
 namespace {
 
 // Pens wider than this cover more than any surface.

@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+namespace Platform {
+
 // A device context that draws on the screen with its origin at origin (screen
 // coordinates) and every drawing clipped to clip (screen coordinates). The caller owns it
 // and frees it with CloseScreenContext. Null when memory runs out.
@@ -15,3 +17,5 @@ PLATFORM_TESTED void CloseScreenContext(HDC context);
 // answers false for a handle that is no such context.
 PLATFORM_TESTED HDC OpenWindowContext(POINT origin, const RECT& clip);
 PLATFORM_TESTED bool CloseWindowContext(HDC context);
+
+} // namespace Platform

@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace Platform;
+
 namespace {
 
 GdiObject Stock(decltype(GdiObject::Value) value)
@@ -77,7 +79,11 @@ HGDIOBJ GetStockObject(int index)
     return TheStock().Objects[index];
 }
 
+namespace Platform {
+
 HBITMAP DefaultBitmap()
 {
     return TheStock().Bitmap;
 }
+
+} // namespace Platform

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+using namespace Platform;
+
 namespace {
 
 // The fonts in use by their descriptions: a font made again while one of the same

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace Platform {
+
 std::size_t BufferSource::Read(std::uint8_t* buffer, std::size_t count)
 {
     std::size_t piece = std::min(count, Size - Position);
@@ -11,3 +13,5 @@ std::size_t BufferSource::Read(std::uint8_t* buffer, std::size_t count)
     Position += piece;
     return piece;
 }
+
+} // namespace Platform

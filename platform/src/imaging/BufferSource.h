@@ -3,6 +3,8 @@
 
 #include "PngDecoder.h"
 
+namespace Platform {
+
 class BufferSource final : public PngSource {
 public:
     BufferSource(const void* buffer, std::size_t size)
@@ -18,3 +20,5 @@ private:
     std::size_t Size;
     std::size_t Position = 0;
 };
+
+} // namespace Platform

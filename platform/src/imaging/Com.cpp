@@ -2,6 +2,8 @@
 
 #include <new>
 
+using namespace Platform;
+
 namespace {
 
 // COM's state on one thread: how many CoInitializeEx calls are still open, and the

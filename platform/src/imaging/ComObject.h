@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace Platform {
+
 // An object that answers one interface (and IUnknown). It starts with one reference, the
 // creator's, and deletes itself when the last is released.
 template <typename Interface, const IID& InterfaceId> class ComObject : public Interface {
@@ -40,3 +42,5 @@ public:
 private:
     std::atomic<ULONG> References = 1;
 };
+
+} // namespace Platform

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace Platform {
+
 FileSource::FileSource(const WCHAR* path)
     : File(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
 {
@@ -34,3 +36,5 @@ std::size_t FileSource::Read(std::uint8_t* buffer, std::size_t count)
     }
     return done;
 }
+
+} // namespace Platform

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace Platform {
+
 class FileSource final : public PngSource {
 public:
     // Opens the file at a device path for reading; Open answers false, with GetLastError
@@ -23,3 +25,5 @@ private:
     std::size_t Position = 0;
     std::size_t Filled = 0;
 };
+
+} // namespace Platform

@@ -6,6 +6,8 @@
 
 #include <new>
 
+namespace Platform {
+
 HRESULT ImagingFactory::CreateImageFromFile(const WCHAR* path, IImage** image)
 {
     if (!image)
@@ -38,3 +40,5 @@ HRESULT ImagingFactory::Decode(PngSource& source, IImage** image)
     *image = new (std::nothrow) PngImage(std::move(decoded));
     return *image ? S_OK : E_OUTOFMEMORY;
 }
+
+} // namespace Platform

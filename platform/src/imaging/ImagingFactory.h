@@ -4,6 +4,8 @@
 #include "ComObject.h"
 #include "PngDecoder.h"
 
+namespace Platform {
+
 class ImagingFactory final : public ComObject<IImagingFactory, IID_IImagingFactory> {
 public:
     HRESULT CreateImageFromFile(const WCHAR* path, IImage** image) override;
@@ -12,3 +14,5 @@ public:
 private:
     static HRESULT Decode(PngSource& source, IImage** image);
 };
+
+} // namespace Platform

@@ -4,6 +4,8 @@
 #include <new>
 #include <png.h>
 
+using namespace Platform;
+
 namespace {
 
 // libpng reports errors by longjmp to the setjmp of the function that called it. So every
@@ -116,6 +118,8 @@ bool PremultiplyInPlace(std::vector<std::uint32_t>& pixels)
 
 } // namespace
 
+namespace Platform {
+
 HRESULT DecodePng(PngSource& source, DecodedImage& image)
 {
     PngReadState state;
@@ -149,3 +153,5 @@ HRESULT DecodePng(PngSource& source, DecodedImage& image)
     image.Pixels = std::move(pixels);
     return S_OK;
 }
+
+} // namespace Platform

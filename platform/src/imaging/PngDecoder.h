@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Platform {
+
 // No image is decoded past these, so that a small file can't claim gigabytes: each side
 // is at most MaxImageSide and the pixels, 4 bytes each, take at most 64 MiB.
 constexpr std::uint32_t MaxImageSide = 16384;
@@ -39,3 +41,5 @@ struct DecodedImage {
 // (a CRC, the compressed stream) or declares a size past the bound, which is refused
 // before the pixels are allocated; E_OUTOFMEMORY when the pixels can't be allocated.
 PLATFORM_TESTED HRESULT DecodePng(PngSource& source, DecodedImage& image);
+
+} // namespace Platform

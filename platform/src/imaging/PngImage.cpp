@@ -5,11 +5,15 @@
 
 #include <atomic>
 
+using namespace Platform;
+
 namespace {
 
 std::atomic<std::size_t> LiveImages = 0;
 
 } // namespace
+
+namespace Platform {
 
 std::size_t LiveImageCount()
 {
@@ -63,3 +67,5 @@ HRESULT PngImage::Draw(HDC context, const RECT* destination, const RECT* source)
     PixelImage pixels { part.right - part.left, part.bottom - part.top, copy.data() };
     return DrawPixelImage(context, *destination, pixels) ? S_OK : E_INVALIDARG;
 }
+
+} // namespace Platform

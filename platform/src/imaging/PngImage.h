@@ -5,6 +5,8 @@
 #include "PngDecoder.h"
 #include "gdi/ImageDrawing.h"
 
+namespace Platform {
+
 // How many images are alive.
 std::size_t LiveImageCount();
 
@@ -22,3 +24,5 @@ private:
     // nothing.
     DrawableImage Drawable;
 };
+
+} // namespace Platform

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+using namespace Platform;
+
 namespace {
 
 HandleTable<LoadedLibrary>& Libraries()
@@ -57,6 +59,8 @@ void Unload(HMODULE module)
 
 } // namespace
 
+namespace Platform {
+
 std::size_t LoadedLibraryCount()
 {
     return Libraries().Count();
@@ -69,6 +73,7 @@ LoadedLibrary* FindLibrary(HMODULE library)
         SetLastError(ERROR_INVALID_HANDLE);
     return loaded;
 }
+} // namespace Platform
 
 namespace {
 

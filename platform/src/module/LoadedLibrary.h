@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace Platform {
+
 struct LoadedLibrary {
     void* Handle = nullptr; // dlopen's; one reference per load
     const LibraryDeclaration* Declaration = nullptr;
@@ -22,3 +24,5 @@ std::size_t LoadedLibraryCount();
 // Gives each declared resource of a library a handle, and takes them back.
 void AddResources(HMODULE library, LoadedLibrary& loaded);
 void RemoveResources(LoadedLibrary& loaded);
+
+} // namespace Platform

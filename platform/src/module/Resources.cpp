@@ -1,6 +1,8 @@
 #include "LoadedLibrary.h"
 #include "platform/wide.h"
 
+using namespace Platform;
+
 namespace {
 
 struct ResourceEntry {
@@ -34,6 +36,8 @@ const LibraryResource* FindResourceOf(HMODULE library, HRSRC resource)
 
 } // namespace
 
+namespace Platform {
+
 void AddResources(HMODULE library, LoadedLibrary& loaded)
 {
     const LibraryDeclaration& declaration = *loaded.Declaration;
@@ -49,6 +53,7 @@ void RemoveResources(LoadedLibrary& loaded)
         ResourceHandles().Remove(reinterpret_cast<std::uintptr_t>(resource));
     loaded.Resources.clear();
 }
+} // namespace Platform
 
 HRSRC FindResourceW(HMODULE library, LPCWSTR name, LPCWSTR type)
 {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace Platform;
+
 namespace {
 
 // An open key names a place in the registry, not a node: the file is looked at again at

@@ -2,6 +2,8 @@
 #include "platform/wide.h"
 #include "wide/Utf8.h"
 
+using namespace Platform;
+
 namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
@@ -46,6 +48,8 @@ DecodedRegistry DecodeUtf16LE(std::string_view bytes)
 }
 
 } // namespace
+
+namespace Platform {
 
 DecodedRegistry DecodeRegistry(std::string_view bytes)
 {
@@ -93,3 +97,5 @@ std::string EncodeRegistryText(std::string_view text, RegistryEncoding encoding)
     }
     return bytes;
 }
+
+} // namespace Platform

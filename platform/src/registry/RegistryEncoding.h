@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace Platform {
+
 struct DecodedRegistry {
     std::string Text; // UTF-8, without the mark
     RegistryEncoding Encoding = RegistryEncoding::Utf8;
@@ -20,3 +22,5 @@ DecodedRegistry DecodeRegistry(std::string_view bytes);
 
 // The UTF-8 text as bytes of the encoding, with its mark where it has one.
 std::string EncodeRegistryText(std::string_view text, RegistryEncoding encoding);
+
+} // namespace Platform

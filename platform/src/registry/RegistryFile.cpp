@@ -11,7 +11,12 @@
 #include <memory>
 #include <sys/stat.h>
 
+using namespace Platform;
+
+namespace Platform {
+
 namespace fs = std::filesystem;
+} // namespace Platform
 
 namespace {
 
@@ -244,6 +249,8 @@ LONG BeginChange(std::unique_ptr<RegistryLock>& lock)
 
 } // namespace
 
+namespace Platform {
+
 const RegistryTree& CurrentRegistry()
 {
     return CurrentLoaded().Parsed.Tree;
@@ -272,6 +279,7 @@ LONG ChangeRegistry(const RegistryChange& change)
     LONG saved = Save(cache);
     return saved != ERROR_SUCCESS ? saved : result;
 }
+} // namespace Platform
 
 namespace Device {
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace Platform {
+
 // The registry as the file holds it now (inside a transaction, with its changes). The file
 // is parsed again only when it changed: its inode, size or times differ, which one stat
 // per call tells. A missing file, or one that can't be read, gives an empty registry; one
@@ -21,3 +23,5 @@ const RegistryTree& CurrentRegistry();
 // ERROR_ACCESS_DENIED when it can't be read, locked or written.
 using RegistryChange = std::function<LONG(RegistryTree& tree, bool& changed)>;
 LONG ChangeRegistry(const RegistryChange& change);
+
+} // namespace Platform

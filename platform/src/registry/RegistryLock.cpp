@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+namespace Platform {
+
 RegistryLock::RegistryLock(const std::filesystem::path& registryFile)
     : Path(registryFile.string() + ".lock")
 {
@@ -33,3 +35,5 @@ RegistryLock::~RegistryLock()
     if (Lock)
         ::unlink(Path.c_str());
 }
+
+} // namespace Platform

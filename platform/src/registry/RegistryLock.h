@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace Platform {
+
 class RegistryLock {
 public:
     // Waits until no other process holds the lock of that file ("registry.reg.lock" beside
@@ -22,3 +24,5 @@ private:
     std::filesystem::path Path;
     FileDescriptor Lock;
 };
+
+} // namespace Platform

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 
+using namespace Platform;
+
 namespace {
 
 constexpr std::string_view Blanks = " \t";
@@ -399,6 +401,8 @@ void SerializeBelow(const RegistryNode& node, std::string& path, const std::stri
 
 } // namespace
 
+namespace Platform {
+
 ParsedRegistry ParseRegistry(std::string_view bytes)
 {
     return RegistryParser(DecodeRegistry(bytes)).Run();
@@ -424,3 +428,5 @@ std::string EncodeRegistry(const RegistryTree& tree)
 {
     return EncodeRegistryText(tree.Serialize(), tree.Encoding);
 }
+
+} // namespace Platform

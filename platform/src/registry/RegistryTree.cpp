@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using namespace Platform;
+
 namespace {
 
 constexpr const char16_t* RootNames[]
@@ -17,6 +19,8 @@ std::u16string Folded(std::u16string_view name)
 }
 
 } // namespace
+
+namespace Platform {
 
 bool HasControlCharacter(std::u16string_view name)
 {
@@ -159,3 +163,5 @@ RegistryNode* RegistryTree::FindOrCreate(std::u16string_view rootName, const std
         node = &node->FindOrAddChild(path[i]);
     return node;
 }
+
+} // namespace Platform

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Platform {
+
 // What the device allows: keys 512 levels below a root, key names of 255 characters and
 // value names of 16383.
 constexpr std::size_t MaxKeyDepth = 512;
@@ -127,3 +129,5 @@ bool IsValidValueName(std::u16string_view name);
 bool HasControlCharacter(std::u16string_view name);
 
 bool SameName(std::u16string_view a, std::u16string_view b);
+
+} // namespace Platform

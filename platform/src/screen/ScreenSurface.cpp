@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace Platform;
+
+namespace Platform {
+
 ScreenSurface& ScreenSurface::The()
 {
     static ScreenSurface screen;
@@ -47,6 +51,7 @@ const std::uint32_t* ScreenSurface::ReadPixels()
     Unmasked = {};
     return PixelData.data();
 }
+} // namespace Platform
 
 namespace Device {
 

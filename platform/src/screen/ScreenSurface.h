@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Platform {
+
 class ScreenSurface {
 public:
     // The one screen of the process.
@@ -37,3 +39,5 @@ private:
     // Where top bytes may be set since the last read; empty when none.
     RECT Unmasked {};
 };
+
+} // namespace Platform

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+using namespace Platform;
+
 namespace {
 
 Device::GestureSettings& Settings()

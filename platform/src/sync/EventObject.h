@@ -3,6 +3,8 @@
 
 #include "core/KernelObject.h"
 
+namespace Platform {
+
 class EventObject : public KernelObject {
 public:
     EventObject(bool manualReset, bool signaled)
@@ -14,3 +16,5 @@ public:
     const bool ManualReset;
     bool Signaled;
 };
+
+} // namespace Platform

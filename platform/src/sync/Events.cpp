@@ -6,6 +6,8 @@
 #include <string_view>
 #include <thread>
 
+using namespace Platform;
+
 namespace {
 
 // Named events, held weakly: a name lives as long as its event. The names are looked up

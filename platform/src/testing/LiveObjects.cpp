@@ -4,6 +4,8 @@
 #include "platform/testing.h"
 #include "window/Window.h"
 
+using namespace Platform;
+
 namespace Testing {
 
 LiveObjects CountLiveObjects()

@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+namespace Platform {
+
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& codePoint)
 {
     constexpr char32_t Replacement = 0xFFFD;
@@ -41,3 +43,5 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& codePoin
     codePoint = value;
     return length;
 }
+
+} // namespace Platform

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+using namespace Platform;
+
 std::size_t mbstowcs(WCHAR* dst, const char* src, std::size_t count)
 {
     std::string_view text(src, std::strlen(src));

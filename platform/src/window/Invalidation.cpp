@@ -1,5 +1,7 @@
 #include "Invalidation.h"
 
+namespace Platform {
+
 void InvalidateTree(HWND handle, const RECT& screenRect, bool erase)
 {
     Window* window = LiveWindow(handle);
@@ -21,3 +23,5 @@ void InvalidateScreenArea(const RECT& screenRect)
     for (HWND top : TopLevelWindows())
         InvalidateTree(top, screenRect, true);
 }
+
+} // namespace Platform

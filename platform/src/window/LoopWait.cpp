@@ -1,6 +1,8 @@
 #include "LoopWait.h"
 #include "StylusInput.h"
 
+using namespace Platform;
+
 namespace {
 
 Device::InputWaiter& Waiter()
@@ -13,6 +15,8 @@ std::uint64_t Waits = 0;
 
 } // namespace
 
+namespace Platform {
+
 void WaitForInput(std::uint64_t seenInput, std::optional<Device::LoopClock::time_point> until)
 {
     ++Waits;
@@ -21,6 +25,7 @@ void WaitForInput(std::uint64_t seenInput, std::optional<Device::LoopClock::time
     else
         StylusInput::The().WaitForInput(seenInput, until);
 }
+} // namespace Platform
 
 namespace Device {
 

@@ -3,6 +3,8 @@
 
 #include "platform/window.h"
 
+namespace Platform {
+
 struct MessageFilter {
     HWND Window = nullptr; // null: any window
     UINT First = 0; // First and Last both 0: any message
@@ -15,3 +17,5 @@ struct MessageFilter {
 
     bool Accepts(HWND window, UINT message) const { return (!Window || window == Window) && AcceptsNumber(message); }
 };
+
+} // namespace Platform

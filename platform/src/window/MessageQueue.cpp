@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <deque>
 
+using namespace Platform;
+
 namespace {
 
 struct Queue {
@@ -18,6 +20,8 @@ Queue& TheQueue()
 }
 
 } // namespace
+
+namespace Platform {
 
 void PostToQueue(const MSG& message)
 {
@@ -64,3 +68,5 @@ DWORD MessageTime(Device::LoopClock::time_point when)
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(when - start).count();
     return static_cast<DWORD>(std::max<std::int64_t>(elapsed, 0));
 }
+
+} // namespace Platform

@@ -4,6 +4,8 @@
 #include "MessageFilter.h"
 #include "platform/device.h"
 
+namespace Platform {
+
 void PostToQueue(const MSG& message);
 
 // The first posted message the filter accepts, taken out of the queue when remove is set.
@@ -19,3 +21,5 @@ bool TakeQuit(MSG& message, const MessageFilter& filter, bool remove);
 
 // A message's time: milliseconds since the window system started.
 DWORD MessageTime(Device::LoopClock::time_point when = Device::LoopClock::now());
+
+} // namespace Platform

@@ -6,6 +6,8 @@
 #include "Window.h"
 #include "platform/gdi.h"
 
+using namespace Platform;
+
 namespace {
 
 bool TakeMessage(MSG& message, const MessageFilter& filter, bool remove)

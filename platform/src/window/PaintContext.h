@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace Platform {
+
 class PaintContext {
 public:
     PaintContext() = default;
@@ -28,3 +30,5 @@ public:
 private:
     HDC Context = nullptr;
 };
+
+} // namespace Platform

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Platform;
+
 namespace {
 
 bool WantsPaint(const Window& window)
@@ -15,6 +17,8 @@ bool WantsPaint(const Window& window)
 }
 
 } // namespace
+
+namespace Platform {
 
 bool TakePaint(MSG& message, const MessageFilter& filter)
 {
@@ -25,6 +29,7 @@ bool TakePaint(MSG& message, const MessageFilter& filter)
     message = { found, WM_PAINT, 0, 0, MessageTime(), StylusInput::The().LastPoint() };
     return true;
 }
+} // namespace Platform
 
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
 {

@@ -2,6 +2,8 @@
 #include "core/Rect.h"
 #include "platform/window.h"
 
+using namespace Platform;
+
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom)
 {
     if (!rect)

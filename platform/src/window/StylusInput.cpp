@@ -2,6 +2,10 @@
 #include "MessageQueue.h"
 #include "Window.h"
 
+using namespace Platform;
+
+namespace Platform {
+
 StylusInput& StylusInput::The()
 {
     static StylusInput input;
@@ -129,6 +133,7 @@ LPARAM ClientPointParam(HWND handle, POINT screenPoint)
     auto y = static_cast<WORD>(static_cast<DWORD>(screenPoint.y) - static_cast<DWORD>(rect.top));
     return MAKELPARAM(x, y);
 }
+} // namespace Platform
 
 namespace Device {
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace Platform {
+
 enum class StylusAction { Press, Move, Release };
 
 struct StylusEvent {
@@ -69,3 +71,5 @@ private:
 
 // The 16-bit client coordinates of a screen point, packed as stylus messages carry them.
 LPARAM ClientPointParam(HWND window, POINT screenPoint);
+
+} // namespace Platform

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Platform;
+
 namespace {
 
 // NOTE: Shorter intervals are stretched to this, so that no timer can make the loop spin.
@@ -60,6 +62,8 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     return TRUE;
 }
 
+namespace Platform {
+
 void KillWindowTimers(HWND window)
 {
     std::erase_if(Timers(), [&](const Timer& t) { return t.Window == window; });
@@ -93,6 +97,7 @@ std::optional<Device::LoopClock::time_point> NextDue(const MessageFilter& filter
     }
     return next;
 }
+} // namespace Platform
 
 namespace Device {
 

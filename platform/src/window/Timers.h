@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace Platform {
+
 // WM_TIMER for the timer that has been due longest among those the filter accepts; with
 // remove, that timer becomes due again one interval on.
 bool TakeDueTimer(MSG& message, const MessageFilter& filter, bool remove);
@@ -14,3 +16,5 @@ bool TakeDueTimer(MSG& message, const MessageFilter& filter, bool remove);
 std::optional<Device::LoopClock::time_point> NextDue(const MessageFilter& filter);
 
 void KillWindowTimers(HWND window);
+
+} // namespace Platform

@@ -3,6 +3,8 @@
 
 #include "core/Rect.h"
 
+namespace Platform {
+
 // One rectangle that grows to cover every invalidation, so that however many come, the
 // window is painted once.
 struct UpdateRegion {
@@ -10,11 +12,11 @@ struct UpdateRegion {
     bool Erase = false;
 
     // NOTE: qualified, since the member of the same name hides the toolkit's.
-    bool IsEmpty() const { return ::IsEmpty(Bounds); }
+    bool IsEmpty() const { return Platform::IsEmpty(Bounds); }
 
     void Add(const RECT& rect, bool erase)
     {
-        if (::IsEmpty(rect))
+        if (Platform::IsEmpty(rect))
             return;
         Bounds = Bounding(Bounds, rect);
         Erase = Erase || erase;
@@ -22,3 +24,5 @@ struct UpdateRegion {
 
     void Clear() { *this = {}; }
 };
+
+} // namespace Platform

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace Platform {
+
 struct Window {
     HWND Handle = nullptr;
     std::shared_ptr<WindowClass> Class;
@@ -90,3 +92,5 @@ template <typename Visit> HWND FindInPaintOrder(Visit visit)
     }
     return nullptr;
 }
+
+} // namespace Platform

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Platform;
+
 namespace {
 
 std::vector<std::shared_ptr<WindowClass>>& Classes()
@@ -27,6 +29,8 @@ ATOM NextAtom()
 
 } // namespace
 
+namespace Platform {
+
 std::shared_ptr<WindowClass> FindWindowClass(LPCWSTR name, HINSTANCE instance)
 {
     if (!name)
@@ -44,6 +48,7 @@ std::size_t WindowClassCount()
 {
     return Classes().size();
 }
+} // namespace Platform
 
 ATOM RegisterClassW(const WNDCLASSW* windowClass)
 {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace Platform {
+
 struct WindowClass {
     std::u16string Name;
     HINSTANCE Instance = nullptr;
@@ -24,3 +26,5 @@ void UnregisterClassesOf(HINSTANCE instance);
 
 // How many classes are registered.
 std::size_t WindowClassCount();
+
+} // namespace Platform

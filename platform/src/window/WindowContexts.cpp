@@ -5,6 +5,8 @@
 #include "platform/window.h"
 #include "screen/ScreenSurface.h"
 
+using namespace Platform;
+
 namespace {
 
 bool GetDCFails = false;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Platform;
+
 namespace {
 
 HandleTable<std::unique_ptr<Window>>& Windows()
@@ -39,6 +41,8 @@ HWND DeepestAt(HWND handle, POINT point)
 }
 
 } // namespace
+
+namespace Platform {
 
 std::size_t LiveWindowCount()
 {
@@ -138,3 +142,5 @@ bool WindowScreenGeometry(HWND handle, POINT& origin, RECT& clip)
     clip = VisibleScreenClip(*window);
     return true;
 }
+
+} // namespace Platform

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Platform;
+
 namespace {
 
 void DestroyTree(HWND handle);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 constexpr COLORREF Red = RGB(255, 0, 0);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 LOGFONTW Wanted(const char16_t* face, LONG weight = FW_NORMAL, BYTE italic = 0)

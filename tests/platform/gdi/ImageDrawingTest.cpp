@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);

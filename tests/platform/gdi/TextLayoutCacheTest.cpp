@@ -8,6 +8,9 @@
 
 #include <string>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 LOGFONTW DateFont()

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <random>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 class MemorySource final : public PngSource {

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+// The platform's internals that these tests drive.
+using namespace Platform;
+
 namespace {
 
 class Windows : public WindowFixture { };

@@ -4,6 +4,8 @@
 #include <hb.h>
 #include <numeric>
 
+using namespace Platform;
+
 namespace {
 
 enum class BidiClass : std::uint8_t {
@@ -32,6 +34,8 @@ BidiClass ClassOf(char32_t c, BidiClass previous)
 }
 
 } // namespace
+
+namespace Platform {
 
 std::vector<std::uint8_t> BidiLevels(const std::vector<char32_t>& text)
 {
@@ -91,3 +95,5 @@ std::vector<std::size_t> VisualOrder(const std::vector<std::uint8_t>& runLevels)
     }
     return order;
 }
+
+} // namespace Platform

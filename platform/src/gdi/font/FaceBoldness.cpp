@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Platform;
+
 namespace {
 
 // Letters whose stems show a face's weight.
@@ -74,6 +76,8 @@ std::vector<int> StrikesOf(FT_Face face)
 
 } // namespace
 
+namespace Platform {
+
 FaceBoldness CompareBoldness(FT_Library library, const FaceChoice& bold, const std::optional<FaceChoice>& regular)
 {
     FaceBoldness boldness;
@@ -100,3 +104,5 @@ FaceBoldness CompareBoldness(FT_Library library, const FaceChoice& bold, const s
     boldness.Strikes = std::move(bolder);
     return boldness;
 }
+
+} // namespace Platform

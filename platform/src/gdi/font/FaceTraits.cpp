@@ -2,6 +2,8 @@
 
 #include FT_TRUETYPE_TABLES_H
 
+using namespace Platform;
+
 namespace {
 
 // PANOSE's family kinds and serif styles.
@@ -83,6 +85,8 @@ constexpr CodePageCharSet CodePageCharSets[] = {
 
 } // namespace
 
+namespace Platform {
+
 BYTE PitchAndFamilyOf(FT_Face face)
 {
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -111,3 +115,5 @@ BYTE CharSetOf(FT_Face face, BYTE requested)
     }
     return ANSI_CHARSET;
 }
+
+} // namespace Platform

@@ -8,6 +8,8 @@
 #include <cmath>
 #include FT_TRUETYPE_TABLES_H
 
+using namespace Platform;
+
 namespace {
 
 // Taller fonts than this are drawn at this size: they are taller than any screen, and
@@ -101,6 +103,8 @@ bool IsNeutral(hb_script_t script)
 }
 
 } // namespace
+
+namespace Platform {
 
 Font::Font(const LOGFONTW& description)
     : Wanted(description)
@@ -284,3 +288,5 @@ const Glyph& Font::GlyphOf(int face, unsigned id)
         found = Glyphs.emplace(key, Faces[face]->Render(id)).first;
     return found->second;
 }
+
+} // namespace Platform

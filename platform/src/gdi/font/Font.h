@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Platform {
+
 struct FontMetrics {
     int Ascent = 0;
     int Descent = 0;
@@ -91,3 +93,5 @@ private:
     HarfBuzzBuffer Buffer;
     std::array<hb_feature_t, 3> SettingFeatures;
 };
+
+} // namespace Platform

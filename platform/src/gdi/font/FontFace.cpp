@@ -6,6 +6,8 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+using namespace Platform;
+
 namespace {
 
 // The slant of a synthesised italic: x grows by a fifth of the height above the baseline.
@@ -94,6 +96,8 @@ bool IsBoldFace(FT_Face face)
 }
 
 } // namespace
+
+namespace Platform {
 
 std::unique_ptr<FontFace> FontFace::Open(
     FontLibrary& library, const FaceChoice& choice, const LOGFONTW& description, FT_F26Dot6 emSize)
@@ -197,3 +201,5 @@ Glyph FontFace::Render(unsigned glyphId) const
     }
     return glyph;
 }
+
+} // namespace Platform

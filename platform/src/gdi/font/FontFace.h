@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace Platform {
+
 enum class GlyphRendering {
     Grey, // anti-aliased
     Subpixel, // one coverage per colour channel
@@ -68,3 +70,5 @@ private:
     std::vector<int> BoldStrikes;
     FT_Pos BoldStrength = 0;
 };
+
+} // namespace Platform

@@ -7,6 +7,8 @@
 
 #include FT_LCD_FILTER_H
 
+using namespace Platform;
+
 namespace {
 
 // fonts-wine keeps its faces (Tahoma among them) in a folder that fontconfig doesn't list
@@ -22,6 +24,8 @@ constexpr const char* PlatformFontConfig = R"(<?xml version="1.0"?>
 )";
 
 } // namespace
+
+namespace Platform {
 
 std::shared_ptr<FontLibrary> FontLibrary::The()
 {
@@ -131,3 +135,5 @@ const FaceBoldness& FontLibrary::BoldnessOf(const FaceChoice& bold, FT_Face face
     FaceBoldness boldness = CompareBoldness(FreeType(), bold, Match(regular));
     return Boldness.emplace(std::move(key), std::move(boldness)).first->second;
 }
+
+} // namespace Platform

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace Platform {
+
 // A font file that fontconfig chose.
 struct FaceChoice {
     std::string File;
@@ -66,3 +68,5 @@ private:
     using MatchKey = std::tuple<std::u16string, LONG, bool>;
     mutable std::map<MatchKey, std::optional<FaceChoice>> Matches;
 };
+
+} // namespace Platform

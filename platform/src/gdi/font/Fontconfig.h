@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 #include <memory>
 
+namespace Platform {
+
 struct FontconfigConfigDestroy {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
@@ -18,3 +20,5 @@ struct FontconfigCharSetDestroy {
     void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
 };
 using FontconfigCharSet = std::unique_ptr<FcCharSet, FontconfigCharSetDestroy>;
+
+} // namespace Platform

@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include <memory>
 
+namespace Platform {
+
 struct FreeTypeLibraryDone {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
@@ -20,3 +22,5 @@ inline int WholePixels(FT_Pos value)
 {
     return static_cast<int>((value + 32) >> 6);
 }
+
+} // namespace Platform

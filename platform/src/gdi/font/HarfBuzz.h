@@ -5,6 +5,8 @@
 #include <hb.h>
 #include <memory>
 
+namespace Platform {
+
 struct HarfBuzzFontDestroy {
     void operator()(hb_font_t* font) const { hb_font_destroy(font); }
 };
@@ -14,3 +16,5 @@ struct HarfBuzzBufferDestroy {
     void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
 };
 using HarfBuzzBuffer = std::unique_ptr<hb_buffer_t, HarfBuzzBufferDestroy>;
+
+} // namespace Platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+using namespace Platform;
+
 namespace {
 
 bool IsBlank(char16_t c)
@@ -135,6 +137,8 @@ void Wrap(Font& font, TextBlock& block, const Paragraph& paragraph, int width)
 
 } // namespace
 
+namespace Platform {
+
 TextBlock LayOutText(Font& font, std::u16string_view text, UINT format, int width)
 {
     TextBlock block;
@@ -154,3 +158,5 @@ TextBlock LayOutText(Font& font, std::u16string_view text, UINT format, int widt
     }
     return block;
 }
+
+} // namespace Platform

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform {
+
 struct TextLine {
     GlyphRun Run; // its Width is the line's
     // Where the character that a '&' marked is underlined, in pixels from the line's
@@ -24,3 +26,5 @@ struct TextBlock {
 // wider than that alone on its line and never broken. Unless format has DT_NOPREFIX, "&"
 // marks the next character as the mnemonic and "&&" stands for "&".
 TextBlock LayOutText(Font& font, std::u16string_view text, UINT format, int width);
+
+} // namespace Platform

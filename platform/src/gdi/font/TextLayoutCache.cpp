@@ -1,5 +1,7 @@
 #include "TextLayoutCache.h"
 
+namespace Platform {
+
 const TextBlock& TextLayoutCache::LayOut(Font& font, std::u16string_view text, UINT format, int width)
 {
     // Only these flags and, for wrapped text, the width change a layout.
@@ -24,3 +26,5 @@ const TextBlock& TextLayoutCache::LayOut(Font& font, std::u16string_view text, U
     oldest->LastUse = Uses;
     return oldest->Block;
 }
+
+} // namespace Platform

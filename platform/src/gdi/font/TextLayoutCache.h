@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Platform {
+
 // A clock draws the same line on every paint: kept here, it is neither shaped nor laid
 // out again, and finding it makes no heap call. A few texts are kept, the one used least
 // recently making way for a new one.
@@ -32,3 +34,5 @@ private:
     std::array<Entry, Capacity> Entries;
     std::uint64_t Uses = 0;
 };
+
+} // namespace Platform
