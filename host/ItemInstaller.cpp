@@ -16,6 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where a device path lies on this computer; a path that can't be had inside the device (a
+// link on the way loops) is a failure, never an empty path to write to.
+Result<fs::path> InDevice(std::u16string_view devicePath)
+{
+    fs::path path = Device::HostPath(devicePath);
+    if (path.empty())
+        return Failure { "install: " + WideToUtf8(devicePath)
+            + " leads nowhere in the device (a link on the way loops)" };
+    return path;
+}
+
 std::optional<int> DpiOfFolder(const fs::path& folder)
 {
     std::string name = folder.filename().string();
@@ -80,7 +91,10 @@ public:
     // is kept when edits are, and the new one written beside it as "<file>.new".
     Result<void> Place(const fs::path& from, const std::u16string& relative, Edits edits)
     {
-        fs::path to = Device::HostPath(DevicePath + u"\\" + relative);
+        auto place = InDevice(DevicePath + u"\\" + relative);
+        if (!place)
+            return Failure { place.Error() };
+        fs::path to = *place;
         std::error_code error;
         std::string file = DeviceForm(fs::relative(to, HostFolder, error));
         std::optional<std::uint64_t> fresh = HashOfFile(from);
@@ -214,7 +228,10 @@ Result<Installation> InstallItem(const fs::path& library, const std::optional<st
     std::u16string libraryName = Utf8ToWide(library.filename().string());
     installed.Library = folder + u"\\" + libraryName;
 
-    fs::path programFiles = Device::HostPath(u"\\Program Files");
+    auto programFolder = InDevice(u"\\Program Files");
+    if (!programFolder)
+        return Failure { programFolder.Error() };
+    fs::path programFiles = *programFolder;
     std::error_code error;
     fs::create_directories(programFiles, error);
     if (error)
@@ -222,7 +239,10 @@ Result<Installation> InstallItem(const fs::path& library, const std::optional<st
     auto staging = StagingFolder::Make(programFiles);
     if (!staging)
         return Failure { staging.Error() };
-    fs::path target = Device::HostPath(folder);
+    auto targetFolder = InDevice(folder);
+    if (!targetFolder)
+        return Failure { targetFolder.Error() };
+    fs::path target = *targetFolder;
     if (fs::exists(target, error) && !fs::is_directory(target, error))
         return Failure { "install: " + target.string() + " is there and is no folder; move it away first" };
     if (auto copied = (*staging)->CopyOf(target); !copied)

@@ -42,7 +42,8 @@ Result<std::unique_ptr<TodayItem>> TodayItem::Load(
     const std::u16string& name, const std::u16string& path, HWND hostWindow)
 {
     std::string where = WideToUtf8(path);
-    HMODULE module = LoadLibraryW(path.c_str());
+    // The registry names a library of the device: nothing outside its root is loaded.
+    HMODULE module = Device::LoadDeviceLibrary(path.c_str());
     if (!module)
         return Failure { "cannot load " + where + ": " + LoadFailure(GetLastError()) };
     auto library = std::make_unique<ItemLibrary>(module);
@@ -77,9 +78,7 @@ void TodayItem::CallEntryAgain(HWND hostWindow)
 
 std::filesystem::path TodayItem::LibraryFile() const
 {
-    if (Path.starts_with(u'\\'))
-        return Device::HostPath(Path);
-    return std::filesystem::path(WideToUtf8(Path));
+    return Device::HostPath(Path);
 }
 
 std::optional<std::filesystem::path> TodayItem::InstallFolder() const

@@ -30,6 +30,13 @@ void HostFixture::AddItem(
 {
     std::u16string key = u"Software\\Microsoft\\Today\\Items\\" + name;
     SetRegistryText(key, u"DLL", Utf8ToWide(library));
+    // The registry names device paths only: a library of the build goes into the device.
+    if (library.starts_with('/') && std::filesystem::exists(library)) {
+        std::u16string devicePath = u"\\Items\\" + Utf8ToWide(std::filesystem::path(library).filename().string());
+        std::filesystem::create_directories(Root / "Items");
+        std::filesystem::copy_file(library, Device::HostPath(devicePath), std::filesystem::copy_options::skip_existing);
+        SetRegistryText(key, u"DLL", devicePath);
+    }
     for (const auto& [valueName, value] : values)
         SetRegistryText(key, valueName, value);
 }

@@ -16,7 +16,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers an item: its "DLL" value and the other text values of its key.
+    // Registers an item: its "DLL" value and the other text values of its key. A library
+    // of the build (a host path) is copied into the device at "\\Items\\<file name>", and
+    // that device path registered, since the registry names nothing outside the device.
     void AddItem(const std::u16string& name, const std::string& library,
         const std::map<std::u16string, std::u16string>& values = {});
 

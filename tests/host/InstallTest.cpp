@@ -195,6 +195,15 @@ TEST_F(InstallTest, AFileWhereTheItemsFolderGoesIsLeftAsItIs)
     EXPECT_EQ(Leftovers(), std::vector<std::string> {});
 }
 
+TEST_F(InstallTest, AProgramFilesThatLoopsIsToldAndNothingIsWritten)
+{
+    std::filesystem::create_symlink("Program Files", Root / "Program Files");
+    ProcessResult run = Today({ "install", StageLibrary("Clock.so").string() });
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "today: install: \\Program Files leads nowhere in the device (a link on the way loops)\n");
+    EXPECT_FALSE(Registered(u"Clock"));
+}
+
 TEST_F(InstallTest, WhatAnInstallThatIsGoneLeftIsRemovedAndARunningOnesIsNot)
 {
     pid_t gone = fork();

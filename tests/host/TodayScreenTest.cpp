@@ -118,6 +118,19 @@ TEST_F(TodayScreenTest, TheWatermarkIsTheBackgroundBehindTheItem)
     }
 }
 
+TEST_F(TodayScreenTest, TheRegistryLoadsNoLibraryFromOutsideTheDevice)
+{
+    // The build's own test item, named by its path on this computer: inside the device
+    // that path names nothing.
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Outside", u"DLL", Utf8ToWide(TEST_ITEM));
+    auto screen = StartScreen();
+    std::vector<std::string> problems = screen->LoadItems();
+    EXPECT_EQ(problems,
+        std::vector<std::string> {
+            "item \"Outside\": cannot load " + std::string(TEST_ITEM) + ": there is no such file" });
+    EXPECT_TRUE(screen->Items().empty());
+}
+
 TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
 {
     WriteDeviceFile(u"\\Program Files\\Text\\Text.so", "not a library at all");
@@ -134,8 +147,8 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
     std::vector<std::string> expected = {
         "item \"Missing\": cannot load \\Program Files\\Missing\\Missing.so: there is no such file",
         "item \"Text\": cannot load \\Program Files\\Text\\Text.so: it is not an item library",
-        "item \"NoEntry\": " + std::string(NO_ENTRY_ITEM) + " has no item entry (ordinal 240)",
-        "item \"NoWindow\": " + std::string(TEST_ITEM) + " gave no window from its item entry",
+        "item \"NoEntry\": \\Items\\NoEntryItem.so has no item entry (ordinal 240)",
+        "item \"NoWindow\": \\Items\\TestItem.so gave no window from its item entry",
         "item \"NoLibrary\": its registry key has no \"DLL\" value",
     };
     EXPECT_EQ(problems, expected);
