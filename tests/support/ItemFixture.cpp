@@ -36,6 +36,7 @@ void ItemFixture::SetUp()
 {
     DeviceRootFixture::SetUp();
     Current = this;
+    StartedBefore = Testing::StartedProgramCount();
     SetDpi(96);
     // A press becomes a tap-and-hold quickly, so that presses don't hold the tests up.
     Device::SetGestureSettings({ std::chrono::milliseconds(20), 5 });
@@ -110,8 +111,10 @@ void ItemFixture::WriteLaunchScript(std::u16string_view devicePath)
 
 std::vector<std::string> ItemFixture::Launches(std::size_t expected)
 {
+    // Started programs run beside the test: on a busy machine they can take a while.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::vector<std::string> lines;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    do {
         lines.clear();
         std::ifstream log(Root / "launches.log");
         for (std::string line; std::getline(log, line);)
@@ -119,8 +122,13 @@ std::vector<std::string> ItemFixture::Launches(std::size_t expected)
         if (lines.size() >= expected)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return lines;
+}
+
+std::size_t ItemFixture::StartedPrograms() const
+{
+    return Testing::StartedProgramCount() - StartedBefore;
 }
 
 void ItemFixture::Load()

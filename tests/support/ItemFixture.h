@@ -45,8 +45,11 @@ protected:
     // A script in the device root that appends a line to launches.log with its own name and
     // how many arguments it got, and exits at once.
     void WriteLaunchScript(std::u16string_view devicePath);
-    // The lines of launches.log, once it has that many (waiting up to ten seconds).
+    // The lines of launches.log, once it has that many (waiting up to a minute).
     std::vector<std::string> Launches(std::size_t expected);
+    // How many programs the platform has started since the test began: a launch is counted
+    // as it starts, so a test knows at once that nothing more was started.
+    std::size_t StartedPrograms() const;
     std::string HostPathText(std::u16string_view devicePath) const;
 
     // LoadLibrary of the plug-in; FreeLibrary of it.
@@ -83,6 +86,7 @@ protected:
     TODAYDRAWWATERMARKINFO LastWatermark {};
 
 private:
+    std::size_t StartedBefore = 0;
     static LRESULT HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HANDLE ShellReady = nullptr;
     HBRUSH HostBrush = nullptr;

@@ -26,6 +26,10 @@ struct LiveObjects {
 };
 LiveObjects CountLiveObjects();
 
+// How many programs, documents and addresses ShellExecuteEx has started so far, so that a
+// test can tell at once that a tap started nothing more, without waiting to see.
+std::size_t StartedProgramCount();
+
 } // namespace Testing
 
 #pragma GCC visibility pop

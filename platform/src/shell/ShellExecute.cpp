@@ -1,5 +1,6 @@
 #include "device/DevicePath.h"
 #include "platform/shell.h"
+#include "platform/testing.h"
 #include "platform/wide.h"
 
 #include <algorithm>
@@ -162,7 +163,18 @@ std::string Quoted(const std::string& text)
     return quoted + "\"";
 }
 
+std::size_t StartedPrograms = 0;
+
 } // namespace
+
+namespace Testing {
+
+std::size_t StartedProgramCount()
+{
+    return StartedPrograms;
+}
+
+} // namespace Testing
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
 {
@@ -171,8 +183,10 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
         return FALSE;
     }
     std::optional<StartFailure> failure = Open(info->lpFile);
-    if (!failure)
+    if (!failure) {
+        ++StartedPrograms;
         return TRUE;
+    }
     // The device's shell tells the user itself when something can't be started (unless the
     // caller asks it not to); here its message is one line on the process's standard error.
     if (!(info->fMask & SEE_MASK_FLAG_NO_UI))

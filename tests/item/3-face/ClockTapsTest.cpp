@@ -4,10 +4,8 @@
 
 #include "platform/device.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -48,11 +46,11 @@ protected:
         return face;
     }
 
-    // Nothing more starts: what was launched had time to write its line.
+    // What was started, once each started program wrote its line; nothing more was
+    // started than expected.
     std::vector<std::string> AllLaunches(std::size_t expected)
     {
-        Launches(expected);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(StartedPrograms(), expected);
         return Launches(expected);
     }
 

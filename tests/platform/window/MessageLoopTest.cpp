@@ -80,7 +80,7 @@ TEST_F(MessageLoop, TimersComeWhenDueOnceEvenWhenLateAndDieWithTheirWindow)
     MSG message;
     EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) << "not due yet";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Device::AdvanceLoopClock(Device::LoopClock::now() + std::chrono::milliseconds(100));
     Pump();
     EXPECT_EQ(Log({ WM_TIMER }).size(), 1u) << "five missed intervals make one WM_TIMER";
     EXPECT_GT(*Device::NextTimerDue(), Device::LoopClock::now());
