@@ -2,6 +2,7 @@
 // files change), against its floor measured in the same run: decoding the skin's eleven
 // PNG files with libpng and one fontconfig match for the date line's font.
 #include "ClockHost.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
@@ -59,17 +60,6 @@ void DecodeAndMatch(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 BENCHMARK(SecondInitialization)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -81,11 +71,9 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : { "/0", "/1" }) {
-        auto init = reporter.Times.find(std::string("SecondInitialization") + arg);
-        auto floor = reporter.Times.find(std::string("DecodeAndMatch") + arg);
-        if (init != reporter.Times.end() && floor != reporter.Times.end())
+        if (auto ratio = reporter.Ratio(std::string("SecondInitialization") + arg, std::string("DecodeAndMatch") + arg))
             std::printf("second initialisation %s  %.2fx decoding the PNGs and one font match (goal <= 1.3)\n",
-                arg[1] == '0' ? "96 dpi " : "192 dpi", init->second / floor->second);
+                arg[1] == '0' ? "96 dpi " : "192 dpi", *ratio);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 // Prints the ratios, and the heap calls one repaint makes.
 #include "ClockHost.h"
 #include "HeapCalls.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -156,18 +157,6 @@ void RepaintFloor(benchmark::State& state)
     }
 }
 
-// Collects each run's time per iteration, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 BENCHMARK(RepaintClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -179,16 +168,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* arg : { "0", "1" }) {
-        const std::string suffix = std::string("/") + arg;
-        const char* size = arg[0] == '0' ? "96 dpi (240 wide) " : "192 dpi (480 wide)";
-        auto clock = reporter.Times.find("RepaintClock" + suffix);
-        auto cairo = reporter.Times.find("RepaintCairo" + suffix);
-        auto floor = reporter.Times.find("RepaintFloor" + suffix);
-        if (clock == reporter.Times.end() || cairo == reporter.Times.end() || floor == reporter.Times.end())
-            continue;
-        std::printf("repaint %s  %.2fx cairo's (goal <= 0.5)  %.2fx the memcpy floor (goal <= 3)\n", size,
-            clock->second / cairo->second, clock->second / floor->second);
+    for (const char* arg : { "/0", "/1" }) {
+        const char* size = arg[1] == '0' ? "96 dpi (240 wide) " : "192 dpi (480 wide)";
+        auto cairo = reporter.Ratio(std::string("RepaintClock") + arg, std::string("RepaintCairo") + arg);
+        auto floor = reporter.Ratio(std::string("RepaintClock") + arg, std::string("RepaintFloor") + arg);
+        if (cairo && floor)
+            std::printf(
+                "repaint %s  %.2fx cairo's (goal <= 0.5)  %.2fx the memcpy floor (goal <= 3)\n", size, *cairo, *floor);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,7 @@
 // the locale once and reading them. Prints each ratio to its peer at the end.
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
+#include "RatioReporter.h"
 
 #include "platform/device.h"
 #include "platform/locale.h"
@@ -226,37 +227,19 @@ void BenchCLibraryNames(benchmark::State& state)
     }
 }
 
-// Keeps each benchmark's median CPU time per iteration (kernel time included), for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
-                    = run.GetAdjustedCPUTime();
-    }
+void PrintRatio(const RatioReporter& reporter, const std::string& name, const std::string& peer, const char* goal)
+{
+    if (auto ratio = reporter.Ratio(name, peer))
+        std::printf("%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), *ratio, peer.c_str(), goal);
+}
 
-    void PrintRatio(const std::string& name, const std::string& peer, const char* goal) const
-    {
-        auto time = Times.find(name);
-        auto peerTime = Times.find(peer);
-        if (time != Times.end() && peerTime != Times.end() && peerTime->second > 0)
-            std::printf(
-                "%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), time->second / peerTime->second, peer.c_str(), goal);
-    }
-
-    // Against a fixed time in microseconds, the unit the benchmarks report in.
-    void PrintLimit(const std::string& name, double limit, const char* limitName, const char* goal) const
-    {
-        if (auto time = Times.find(name); time != Times.end())
-            std::printf("%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), time->second / limit, limitName, goal);
-    }
-
-private:
-    std::map<std::string, double> Times;
-};
+// Against a fixed time in microseconds, the unit the benchmarks report in.
+void PrintLimit(
+    const RatioReporter& reporter, const std::string& name, double limit, const char* limitName, const char* goal)
+{
+    if (auto time = reporter.Time(name))
+        std::printf("%-28s %7.2fx %-22s (goal %s)\n", name.c_str(), *time / limit, limitName, goal);
+}
 
 } // namespace
 
@@ -289,13 +272,13 @@ int main(int argc, char** argv)
     std::printf("\nRatios to the peer measured in this run:\n");
     for (const char* side : { "2", "64", "256" }) {
         for (const char* name : { "LoadSettings", "IniFileLookups", "IniFileLoad" })
-            reporter.PrintRatio(std::string(name) + "/" + side, std::string("Inih/") + side, "<= 1.0x");
-        reporter.PrintRatio(std::string("IniFileParse/") + side, std::string("InihString/") + side, "<= 1.0x");
+            PrintRatio(reporter, std::string(name) + "/" + side, std::string("Inih/") + side, "<= 1.0x");
+        PrintRatio(reporter, std::string("IniFileParse/") + side, std::string("InihString/") + side, "<= 1.0x");
     }
-    reporter.PrintRatio("IniFileLookups/256", "IniFileLookups/64", "16x: linear");
-    reporter.PrintRatio("Inih/256", "Inih/64", "16x: linear");
-    reporter.PrintLimit("LocaleNames", 100, "0.1 ms", "<= 1.0x");
-    reporter.PrintRatio("LocaleNames", "CLibraryNames", "the floor; the limit above holds");
+    PrintRatio(reporter, "IniFileLookups/256", "IniFileLookups/64", "16x: linear");
+    PrintRatio(reporter, "Inih/256", "Inih/64", "16x: linear");
+    PrintLimit(reporter, "LocaleNames", 100, "0.1 ms", "<= 1.0x");
+    PrintRatio(reporter, "LocaleNames", "CLibraryNames", "the floor; the limit above holds");
     benchmark::Shutdown();
     return 0;
 }
