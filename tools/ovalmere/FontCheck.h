@@ -5,6 +5,6 @@
 
 #include "2-settings/ClockSettings.h"
 
-// Builds the font from its specification as the clock does, and warns, naming the face
+// Builds the font from its Font= text as the clock does, and warns, naming the face
 // that stands in for it, when GDI has to take another face than the one named.
 void CheckFont(const WideString& spec, const TextPosition& at, FindingList& findings);

@@ -1,9 +1,9 @@
 #include "SettingsUse.h"
 
-#include "CommandTarget.h"
 #include "FontCheck.h"
 #include "Quoted.h"
 
+#include "platform/device.h"
 #include "platform/locale.h"
 #include "platform/wide.h"
 
@@ -40,22 +40,22 @@ void CheckCommand(const std::string& name, const GivenKey& given, const std::u16
 {
     if (command.empty())
         return;
-    CommandTarget target = WhatStarts(command);
+    Device::LaunchTarget target = Device::WhatLaunches(command);
     bool blank = command.find_first_of(u" \t") != std::u16string::npos;
     std::string text = Quoted(command);
     const char* opener = " with xdg-open";
     std::string noOpener = ", but xdg-open is not installed, so nothing will open it (install the package xdg-utils)";
     switch (target.Kind) {
-    case StartKind::DeviceProgram:
+    case Device::LaunchKind::DeviceProgram:
         findings.Note(given.ValueAt, name + " starts the device program " + text);
         break;
-    case StartKind::Document:
+    case Device::LaunchKind::Document:
         if (target.OpenerMissing)
             findings.Warning(given.ValueAt, name + " names the document " + text + noOpener);
         else
             findings.Note(given.ValueAt, name + " opens the document " + text + opener);
         break;
-    case StartKind::Address:
+    case Device::LaunchKind::Address:
         if (target.OpenerMissing)
             findings.Warning(given.ValueAt, name + " names the address " + text + noOpener);
         else if (blank)
@@ -64,10 +64,10 @@ void CheckCommand(const std::string& name, const GivenKey& given, const std::u16
         else
             findings.Note(given.ValueAt, name + " opens the address " + text + opener);
         break;
-    case StartKind::PathProgram:
+    case Device::LaunchKind::PathProgram:
         findings.Note(given.ValueAt, name + " starts the program " + Quoted(Utf8ToWide(target.Found)) + " from PATH");
         break;
-    case StartKind::Nothing: {
+    case Device::LaunchKind::Nothing: {
         std::string message = name + " names nothing that can be started: no device file " + text;
         if (command.find_first_of(u"\\/") == std::u16string::npos)
             message += " and no program of that name on PATH";

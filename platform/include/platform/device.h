@@ -40,6 +40,19 @@ std::filesystem::path HostPath(std::u16string_view devicePath);
 // types. Answers as LoadLibraryW does (null and ERROR_MOD_NOT_FOUND when nothing is there).
 HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
 
+// What ShellExecuteEx starts for a command, looked for in its order: the whole text as one
+// device path (an executable file runs, another file opens with the desktop's opener), as
+// an address ("scheme:…", a scheme of two or more characters), then as one program name on
+// PATH. Found is the file or program on this computer, or the address; OpenerMissing tells
+// that a document or address has no xdg-open to open it.
+enum class LaunchKind { Nothing, DeviceProgram, Document, Address, PathProgram };
+struct LaunchTarget {
+    LaunchKind Kind = LaunchKind::Nothing;
+    std::string Found;
+    bool OpenerMissing = false;
+};
+LaunchTarget WhatLaunches(std::u16string_view command);
+
 // ---- The registry file
 
 // Makes the registry calls that follow, until it is destroyed, one change of

@@ -1,4 +1,5 @@
 #include "device/DevicePath.h"
+#include "platform/device.h"
 #include "platform/shell.h"
 #include "platform/testing.h"
 #include "platform/wide.h"
@@ -124,24 +125,22 @@ std::optional<StartFailure> OpenWithDesktop(const std::string& target)
 
 std::optional<StartFailure> Open(const std::u16string& file)
 {
-    std::string text = WideToUtf8(file);
-    // The resolved host path goes through no link, so what starts is the file inside the root.
-    DeviceLocation location = ResolveDevicePath(file);
-    std::string devicePath = location.Host.string();
-    if (location.Exists && IsExecutableFile(devicePath))
-        return FailureOf(devicePath, Start(devicePath, { devicePath }), ERROR_FILE_NOT_FOUND);
-    if (location.Exists && IsExistingFile(devicePath))
-        return OpenWithDesktop(devicePath);
-    if (IsAddress(text))
-        return OpenWithDesktop(text);
-    bool bare = file.find_first_of(u"\\/") == std::u16string::npos;
-    if (bare) {
-        if (auto program = FindOnPath(text))
-            return FailureOf(*program, Start(*program, { text }), ERROR_FILE_NOT_FOUND);
+    Device::LaunchTarget target = Device::WhatLaunches(file);
+    switch (target.Kind) {
+    case Device::LaunchKind::DeviceProgram:
+        return FailureOf(target.Found, Start(target.Found, { target.Found }), ERROR_FILE_NOT_FOUND);
+    case Device::LaunchKind::Document:
+    case Device::LaunchKind::Address:
+        return OpenWithDesktop(target.Found);
+    case Device::LaunchKind::PathProgram:
+        return FailureOf(target.Found, Start(target.Found, { WideToUtf8(file) }), ERROR_FILE_NOT_FOUND);
+    case Device::LaunchKind::Nothing:
+        break;
     }
+    bool bare = file.find_first_of(u"\\/") == std::u16string::npos;
     std::string reason = bare ? "no program or document in the device and no program on PATH has that name"
                               : "no program or document in the device has that name";
-    if (text.find(' ') != std::string::npos)
+    if (file.find(u' ') != std::u16string::npos)
         reason += " (the whole text is one name, blanks and all)";
     return StartFailure { ERROR_FILE_NOT_FOUND, reason };
 }
@@ -166,6 +165,32 @@ std::string Quoted(const std::string& text)
 std::size_t StartedPrograms = 0;
 
 } // namespace
+
+namespace Device {
+
+LaunchTarget WhatLaunches(std::u16string_view command)
+{
+    if (command.empty())
+        return {};
+    std::string text = WideToUtf8(command);
+    // The resolved host path goes through no link, so what starts is the file inside the root.
+    DeviceLocation location = ResolveDevicePath(command);
+    std::string devicePath = location.Host.string();
+    bool opener = FindOnPath("xdg-open").has_value();
+    if (location.Exists && IsExecutableFile(devicePath))
+        return { LaunchKind::DeviceProgram, devicePath };
+    if (location.Exists && IsExistingFile(devicePath))
+        return { LaunchKind::Document, devicePath, !opener };
+    if (IsAddress(text))
+        return { LaunchKind::Address, text, !opener };
+    if (command.find_first_of(u"\\/") == std::u16string_view::npos) {
+        if (auto program = FindOnPath(text))
+            return { LaunchKind::PathProgram, *program };
+    }
+    return {};
+}
+
+} // namespace Device
 
 namespace Testing {
 
