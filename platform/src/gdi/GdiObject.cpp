@@ -1,6 +1,58 @@
 #include "GdiObject.h"
 
+#include <new>
+#include <vector>
+
 namespace Platform {
+
+namespace {
+
+// Hands the memory of freed GDI objects to the next ones: a paint makes and frees the same
+// few objects (its off-screen bitmap) every time, and so costs no heap call after the first.
+template <typename T> struct RecyclingAllocator {
+    using value_type = T;
+
+    RecyclingAllocator() = default;
+    template <typename U> RecyclingAllocator(const RecyclingAllocator<U>&) { }
+
+    // Never destroyed: objects held by other static objects are freed after any static
+    // list would be.
+    static std::vector<void*>& Kept()
+    {
+        static auto* kept = [] {
+            auto* list = new std::vector<void*>;
+            list->reserve(MostKept);
+            return list;
+        }();
+        return *kept;
+    }
+
+    T* allocate(std::size_t count)
+    {
+        std::vector<void*>& kept = Kept();
+        if (count == 1 && !kept.empty()) {
+            void* block = kept.back();
+            kept.pop_back();
+            return static_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+
+    void deallocate(T* block, std::size_t count)
+    {
+        std::vector<void*>& kept = Kept();
+        if (count == 1 && kept.size() < MostKept)
+            kept.push_back(block);
+        else
+            ::operator delete(block);
+    }
+
+    template <typename U> bool operator==(const RecyclingAllocator<U>&) const { return true; }
+
+    static constexpr std::size_t MostKept = 16;
+};
+
+} // namespace
 
 HandleTable<GdiObjectRef>& GdiObjects()
 {
@@ -10,7 +62,8 @@ HandleTable<GdiObjectRef>& GdiObjects()
 
 HGDIOBJ AddGdiObject(GdiObject object)
 {
-    return reinterpret_cast<HGDIOBJ>(GdiObjects().Add(std::make_shared<GdiObject>(std::move(object))));
+    return reinterpret_cast<HGDIOBJ>(
+        GdiObjects().Add(std::allocate_shared<GdiObject>(RecyclingAllocator<GdiObject> {}, std::move(object))));
 }
 
 GdiObjectRef FindGdiObject(HGDIOBJ handle)

@@ -4,6 +4,7 @@
 #include "StylusInput.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -48,12 +49,21 @@ BOOL UpdateWindow(HWND handle)
         return FALSE;
     // Each paint may change the tree, so the next window is looked for afresh every time;
     // one that does not clear its update region is not sent another WM_PAINT here.
-    std::vector<HWND> painted;
-    auto next = [&](const Window& window) {
-        return WantsPaint(window) && std::find(painted.begin(), painted.end(), window.Handle) == painted.end();
+    // Most updates paint a window or two: those are kept without a heap call.
+    std::array<HWND, 8> few {};
+    std::size_t fewCount = 0;
+    std::vector<HWND> more;
+    auto painted = [&](HWND window) {
+        auto fewEnd = few.begin() + fewCount;
+        return std::find(few.begin(), fewEnd, window) != fewEnd
+            || std::find(more.begin(), more.end(), window) != more.end();
     };
+    auto next = [&](const Window& window) { return WantsPaint(window) && !painted(window.Handle); };
     while (HWND target = FindInTree(handle, next)) {
-        painted.push_back(target);
+        if (fewCount < few.size())
+            few[fewCount++] = target;
+        else
+            more.push_back(target);
         SendMessageW(target, WM_PAINT, 0, 0);
     }
     return TRUE;
