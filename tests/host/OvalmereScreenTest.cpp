@@ -5,6 +5,8 @@
 #include "ShownFrames.h"
 #include "TodayScreen.h"
 
+#include "support/LiveObjectsText.h"
+
 #include "platform/device.h"
 #include "platform/testing.h"
 
@@ -84,12 +86,7 @@ TEST_F(OvalmereScreenTest, TheClockInitialisedAgainReadsItsSettingsAgainAndLeave
     }
     EXPECT_EQ(ScreenNow(), red);
     Testing::LiveObjects after = Testing::CountLiveObjects();
-    EXPECT_EQ(after.Windows, objects.Windows);
-    EXPECT_EQ(after.WindowClasses, objects.WindowClasses);
-    EXPECT_EQ(after.GdiObjects, objects.GdiObjects);
-    EXPECT_EQ(after.DeviceContexts, objects.DeviceContexts);
-    EXPECT_EQ(after.Images, objects.Images);
-    EXPECT_EQ(after.Libraries, objects.Libraries);
+    EXPECT_EQ(after, objects);
 }
 
 } // namespace

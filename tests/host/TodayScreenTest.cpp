@@ -3,6 +3,8 @@
 #include "ScreenLoop.h"
 #include "ShownFrames.h"
 
+#include "support/LiveObjectsText.h"
+
 #include "platform/device.h"
 #include "platform/registry.h"
 #include "platform/sync.h"
@@ -243,12 +245,7 @@ TEST_F(TodayScreenTest, AHundredReloadsLeaveNoPlatformObjectBehind)
         DispatchReadyMessages();
     }
     Testing::LiveObjects after = Testing::CountLiveObjects();
-    EXPECT_EQ(after.Windows, before.Windows);
-    EXPECT_EQ(after.WindowClasses, before.WindowClasses);
-    EXPECT_EQ(after.GdiObjects, before.GdiObjects);
-    EXPECT_EQ(after.DeviceContexts, before.DeviceContexts);
-    EXPECT_EQ(after.Images, before.Images);
-    EXPECT_EQ(after.Libraries, before.Libraries);
+    EXPECT_EQ(after, before);
     EXPECT_EQ(RowsOf(Green, 30), 50);
 }
 

@@ -25,13 +25,6 @@ std::string Lines(const std::vector<std::string>& lines)
 
 } // namespace
 
-void Testing::PrintTo(const LiveObjects& objects, std::ostream* out)
-{
-    *out << "{ windows " << objects.Windows << ", classes " << objects.WindowClasses << ", GDI objects "
-         << objects.GdiObjects << ", contexts " << objects.DeviceContexts << ", images " << objects.Images
-         << ", libraries " << objects.Libraries << " }";
-}
-
 void ItemFixture::SetUp()
 {
     DeviceRootFixture::SetUp();

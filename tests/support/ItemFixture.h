@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/DeviceRootFixture.h"
+#include "support/LiveObjectsText.h"
 
 #include "platform/gdi.h"
 #include "platform/module.h"
@@ -16,11 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace Testing {
-// For the messages of failed comparisons.
-void PrintTo(const LiveObjects& objects, std::ostream* out);
-} // namespace Testing
 
 // Screen pixels are 0x00RRGGBB.
 using Pixel = std::uint32_t;
