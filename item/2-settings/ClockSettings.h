@@ -12,7 +12,7 @@ struct ClockSettings {
     WideString CmdLeft; // command of a tap on the left half
     WideString CmdRight; // command of a tap on the right half
     WideString Template = TEXT("dd mm, ww"); // the date line's template
-    WideString Font = TEXT("Tahoma,12,BC"); // the date line's font specification
+    WideString Font = TEXT("Tahoma,12,BC"); // the date line's font: face,size,styles
     WideString SkinPath = TEXT("\\Temp\\Skins\\Default\\"); // the skin folder in use
     COLORREF Color = 0xFFFFFF; // the date line's colour, 0x00BBGGRR
     bool BuiltInNames = false; // names from the built-in table instead of the locale

@@ -22,6 +22,11 @@ bool IsEmpty(const RECT& rect)
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 RECT Intersect(const RECT& a, const RECT& b)
 {
     RECT r { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

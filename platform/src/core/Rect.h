@@ -10,6 +10,8 @@ namespace Platform {
 
 bool IsEmpty(const RECT& rect);
 
+bool SameRect(const RECT& a, const RECT& b);
+
 // The part both cover; (0, 0, 0, 0) when they don't overlap.
 RECT Intersect(const RECT& a, const RECT& b);
 

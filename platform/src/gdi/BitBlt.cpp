@@ -1,5 +1,6 @@
 #include "DeviceContext.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace Platform;
@@ -44,11 +45,15 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
-    DrawTarget to = destination->Target();
-    DrawTarget from = source->Target();
     x = Limit(x, CoordinateLimit);
     y = Limit(y, CoordinateLimit);
-    RECT wanted = to.ToDevice(RECT { x, y, x + Limit(width, CoordinateLimit), y + Limit(height, CoordinateLimit) });
+    const RECT logical { x, y, x + Limit(width, CoordinateLimit), y + Limit(height, CoordinateLimit) };
+    // A copy over the whole of a new canvas writes each of its pixels: clearing them first
+    // would be wasted.
+    const bool whole = destination != source && destination->Covers(logical);
+    DrawTarget to = whole ? destination->TargetToOverwrite() : destination->Target();
+    DrawTarget from = source->Target();
+    RECT wanted = to.ToDevice(logical);
     RECT drawn = Intersect(wanted, to.Clip);
     if (IsEmpty(drawn))
         return TRUE;
@@ -71,8 +76,11 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
         sourceImage = from.SourceImage();
     }
     PixmanImage destinationImage = to.Image();
-    if (!sourceImage || !destinationImage)
+    if (!sourceImage || !destinationImage) {
+        if (whole)
+            std::fill_n(to.Pixels, static_cast<std::size_t>(to.Width) * to.Height, 0);
         return FALSE;
+    }
     pixman_image_composite32(PIXMAN_OP_SRC, sourceImage.get(), nullptr, destinationImage.get(), readX, readY, 0, 0,
         drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
     to.Changed(drawn);

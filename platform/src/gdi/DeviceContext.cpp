@@ -91,19 +91,39 @@ void DrawTarget::Changed(const RECT& area) const
         ScreenSurface::The().MarkChanged(Intersect(area, Clip));
 }
 
-DrawTarget DeviceContext::Target() const
+DrawTarget DeviceContext::BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels) const
 {
     DrawTarget target;
+    target.Pixels = pixels;
+    target.Surface = bitmap.Pixels.Image();
+    target.Section = bitmap.Section;
+    target.Width = bitmap.Width;
+    target.Height = bitmap.Height;
+    target.Clip = RECT { 0, 0, bitmap.Width, bitmap.Height };
+    return target;
+}
+
+DrawTarget DeviceContext::TargetToOverwrite() const
+{
+    if (auto* bitmap = Kind == ContextKind::Memory ? GetIf<BitmapObject>(Bitmap.Object) : nullptr)
+        return BitmapTarget(*bitmap, bitmap->Pixels.DataToOverwrite());
+    return Target();
+}
+
+bool DeviceContext::Covers(const RECT& logical) const
+{
+    auto* bitmap = Kind == ContextKind::Memory ? GetIf<BitmapObject>(Bitmap.Object) : nullptr;
+    return bitmap && logical.left <= 0 && logical.top <= 0 && logical.right >= bitmap->Width
+        && logical.bottom >= bitmap->Height;
+}
+
+DrawTarget DeviceContext::Target() const
+{
     if (Kind == ContextKind::Memory) {
         auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
-        target.Pixels = bitmap->Pixels.Data();
-        target.Surface = bitmap->Pixels.Image();
-        target.Section = bitmap->Section;
-        target.Width = bitmap->Width;
-        target.Height = bitmap->Height;
-        target.Clip = RECT { 0, 0, bitmap->Width, bitmap->Height };
-        return target;
+        return BitmapTarget(*bitmap, bitmap->Pixels.Data());
     }
+    DrawTarget target;
     // The screen can change size under a context, so its bounds are taken afresh.
     ScreenSurface& screen = ScreenSurface::The();
     target.Pixels = screen.Pixels();

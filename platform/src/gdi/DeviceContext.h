@@ -77,6 +77,14 @@ struct DeviceContext {
     int BkMode = OPAQUE;
 
     DrawTarget Target() const;
+    // Same, for a drawing that writes every pixel of a memory context's bitmap before it
+    // reads any (see Covers): a new bitmap's old pixels are not cleared first.
+    DrawTarget TargetToOverwrite() const;
+    // Whether a rectangle (logical coordinates) covers all of a memory context's bitmap.
+    bool Covers(const RECT& logical) const;
+
+private:
+    DrawTarget BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels) const;
 };
 
 // The context a handle names, or null (with ERROR_INVALID_HANDLE) when it is not open.

@@ -12,6 +12,7 @@
 
 namespace Platform {
 
+class DrawnText;
 class Font;
 class TextLayoutCache;
 
@@ -43,6 +44,7 @@ struct FontObject {
     // that is only created and described.
     std::shared_ptr<Font> Realized;
     std::shared_ptr<TextLayoutCache> Layouts; // of the texts last drawn in it
+    std::shared_ptr<DrawnText> LastDrawn; // made on the first text drawn with this font
 };
 
 struct GdiObject {

@@ -79,7 +79,11 @@ pixman_image_t* DrawableImage::ScaledTo(int width, int height)
     return Scaled.get();
 }
 
-BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image)
+namespace {
+
+// Draws the image; when told to remember, copies the image's last result instead where
+// the same part lands on the same pixels, and keeps this draw's.
+BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image, bool remember)
 {
     DeviceContext* context = FindContext(handle);
     if (!context)
@@ -93,20 +97,40 @@ BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image)
     if (IsEmpty(drawn))
         return TRUE;
 
-    pixman_image_t* source = image.ScaledTo(wanted.right - wanted.left, wanted.bottom - wanted.top);
+    const DrawnPart part { drawn.left - wanted.left, drawn.top - wanted.top, wanted.right - wanted.left,
+        wanted.bottom - wanted.top };
+    if (remember && part == image.LastPart && image.LastDraw.Replay(target, drawn)) {
+        target.Changed(drawn);
+        return TRUE;
+    }
+    pixman_image_t* source = image.ScaledTo(part.ScaledWidth, part.ScaledHeight);
     PixmanImage canvas = target.Image();
     if (!source || !canvas)
         return FALSE;
-    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas.get(), drawn.left - wanted.left,
-        drawn.top - wanted.top, 0, 0, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+    if (remember) {
+        image.LastPart = part;
+        image.LastDraw.Found(target, drawn);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas.get(), part.SourceX, part.SourceY, 0, 0,
+        drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
     target.Changed(drawn);
+    if (remember)
+        image.LastDraw.Left(target);
     return TRUE;
 }
 
+} // namespace
+
+BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image)
+{
+    return DrawPixelImage(handle, destination, image, true);
+}
+
+// A one-off image: nothing of its draw is worth keeping.
 BOOL DrawPixelImage(HDC handle, const RECT& destination, const PixelImage& image)
 {
     DrawableImage drawable(image);
-    return DrawPixelImage(handle, destination, drawable);
+    return DrawPixelImage(handle, destination, drawable, false);
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 // Drawing decoded images into a device context, for the imaging service.
 #pragma once
 
+#include "DrawMemo.h"
 #include "Pixman.h"
 #include "core/TestedInternals.h"
 
@@ -18,9 +19,19 @@ struct PixelImage {
     const std::uint32_t* Pixels = nullptr;
 };
 
-// An image to draw again and again: its pixels as a pixman image, made once, and its last
-// scaled copy, so that a paint at the same size scales nothing. The pixels must outlive it.
-class DrawableImage {
+// The part of an image one draw composes: where in the image, scaled to what size.
+struct DrawnPart {
+    int SourceX = 0;
+    int SourceY = 0;
+    int ScaledWidth = 0;
+    int ScaledHeight = 0;
+    bool operator==(const DrawnPart&) const = default;
+};
+
+// An image to draw again and again: its pixels as a pixman image, made once, its last
+// scaled copy, so that a paint at the same size scales nothing, and its last draw, so that
+// a paint on the same background composes nothing. The pixels must outlive it.
+class PLATFORM_TESTED DrawableImage {
 public:
     explicit DrawableImage(PixelImage pixels);
 
@@ -29,6 +40,9 @@ public:
     // their own size, else a copy scaled to that size (kept for the next call), or, for a
     // copy too big to keep, the pixels with a scaling transform. Null when memory runs out.
     pixman_image_t* ScaledTo(int width, int height);
+
+    DrawnPart LastPart;
+    DrawMemo LastDraw;
 
 private:
     PixelImage Source;

@@ -38,7 +38,7 @@ PixelBuffer::PixelBuffer(int width, int height)
         if (kept.Surface && kept.Width == width && kept.Height == height) {
             Pixels = std::move(kept.Pixels);
             Surface = std::move(kept.Surface);
-            std::fill(Pixels.begin(), Pixels.end(), 0);
+            Stale = true;
             return;
         }
     }
@@ -59,8 +59,15 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
         Width = other.Width;
         Height = other.Height;
         Surface = std::move(other.Surface);
+        Stale = other.Stale;
     }
     return *this;
+}
+
+void PixelBuffer::Clear()
+{
+    std::fill(Pixels.begin(), Pixels.end(), 0);
+    Stale = false;
 }
 
 void PixelBuffer::GiveBack()

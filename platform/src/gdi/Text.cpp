@@ -1,4 +1,5 @@
 #include "DeviceContext.h"
+#include "DrawnText.h"
 #include "font/TextLayoutCache.h"
 #include "screen/ScreenSurface.h"
 
@@ -54,6 +55,19 @@ FontObject& Realized(DeviceContext& context)
         recent.front() = SharedFontHold { font->Realized, font->Layouts };
     }
     return *font;
+}
+
+// Null when memory runs out: the text is drawn without being kept.
+DrawnText* LastDrawn(FontObject& font)
+{
+    if (!font.LastDrawn) {
+        try {
+            font.LastDrawn = std::make_shared<DrawnText>();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return font.LastDrawn.get();
 }
 
 Font& SelectedFont(DeviceContext& context)
@@ -121,7 +135,12 @@ public:
             Context.TextColor);
     }
 
-    void Finish() const { Target.Changed(Touched); }
+    // Tells the target what changed; the part touched.
+    RECT Finish() const
+    {
+        Target.Changed(Touched);
+        return Touched;
+    }
 
 private:
     void Fill(const RECT& rect, COLORREF color)
@@ -187,8 +206,16 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
     bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
     DrawTarget target = context->Target();
     RECT clip = format & DT_NOCLIP ? target.Clip : Intersect(target.Clip, target.ToDevice(area));
+    // Text drawn outside its rectangle can reach anywhere: only clipped text is kept.
+    DrawnText* last = format & DT_NOCLIP ? nullptr : LastDrawn(realized);
+    const TextDrawing drawing { view, format, target.ToDevice(area), context->TextColor, context->BkColor,
+        context->BkMode };
+    if (last && last->Replay(target, clip, drawing))
+        return placed ? top - area.top + height : height;
     PixmanImage canvas = format & DT_NOCLIP ? target.Image() : target.Image(area);
     if (canvas) {
+        if (last)
+            last->Found(target, clip, drawing);
         TextPainter painter(*context, font, target, canvas.get(), clip);
         for (std::size_t i = 0; i < block.Lines.size(); ++i) {
             const TextLine& line = block.Lines[i];
@@ -198,7 +225,9 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
             painter.DrawLine(line, HorizontalStart(area, line.Run.Width, format) + target.Origin.x,
                 static_cast<int>(y) + target.Origin.y);
         }
-        painter.Finish();
+        const RECT touched = painter.Finish();
+        if (last)
+            last->Left(target, touched);
     }
     return placed ? top - area.top + height : height;
 }

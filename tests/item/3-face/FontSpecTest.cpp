@@ -51,7 +51,7 @@ LONG HeightFor(LONG size)
     return heights.at(TestDpi()).at(static_cast<std::size_t>(size));
 }
 
-TEST(FontSpec, TheSpecificationsFieldsAt96Dpi)
+TEST(FontSpec, EachFieldOfTheTextAt96Dpi)
 {
     if (TestDpi() != 96)
         GTEST_SKIP() << "the table holds at 96 dots per inch";

@@ -6,6 +6,7 @@
 #include "support/GdiCanvas.h"
 
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,41 @@ TEST_F(ContextTest, BitmapSizesAreBounded)
     EXPECT_EQ(description.bmBitsPixel, 32);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// A bitmap's storage goes to the next bitmap of its size; what the last one held never shows.
+TEST_F(ContextTest, ANewBitmapIsBlackThoughItsStorageHeldAFreedOnesPixels)
+{
+    constexpr COLORREF Black = RGB(0, 0, 0);
+    const GdiCanvas white(8, 8);
+    struct Case {
+        const char* Name;
+        std::function<void(HDC)> FirstReach;
+        COLORREF Left; // the expected colour of columns 0-2
+        COLORREF Right; // and of 3-5
+    };
+    const Case cases[] = {
+        { "read", [](HDC) {}, Black, Black },
+        { "half copied over", [&](HDC dc) { BitBlt(dc, 0, 0, 3, 4, white.Context(), 0, 0, SRCCOPY); }, White, Black },
+        { "copied over whole", [&](HDC dc) { BitBlt(dc, 0, 0, 6, 4, white.Context(), 0, 0, SRCCOPY); }, White, White },
+        { "copied onto itself", [](HDC dc) { BitBlt(dc, 0, 0, 6, 4, dc, 1, 0, SRCCOPY); }, Black, Black },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        {
+            GdiCanvas freed(6, 4, Red);
+        }
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 6, 4);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        test.FirstReach(dc);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(GetPixel(dc, x, y), x < 3 ? test.Left : test.Right) << x << "," << y;
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
 }
 
 TEST_F(ContextTest, GetObjectDescribesPensBrushesAndFonts)

@@ -1,0 +1,48 @@
+// The last text drawn in a font, with what decides its pixels and the pixels it found and
+// left, so that a clock's date line, drawn again on the same background, is copied.
+#pragma once
+
+#include "DrawMemo.h"
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// One DrawTextW call as it decides the pixels: the text, its format, its rectangle on the
+// target in device coordinates and the context's colours.
+struct TextDrawing {
+    std::u16string_view Text;
+    UINT Format = 0;
+    RECT Area {};
+    COLORREF TextColor = 0;
+    COLORREF BkColor = 0;
+    int BkMode = 0;
+};
+
+class DrawnText {
+public:
+    // When the same drawing lands on the same pixels within the same clip (device
+    // coordinates) as the kept one, writes its result, tells the target what changed and
+    // returns true.
+    bool Replay(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing) const;
+    // Before the drawing: keeps it and what the clip holds.
+    void Found(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing);
+    // After it: keeps the part it touched and what it left there.
+    void Left(const DrawTarget& target, const RECT& touched);
+
+private:
+    bool Same(const TextDrawing& drawing) const;
+
+    std::u16string Text;
+    UINT Format = 0;
+    RECT Area {};
+    COLORREF TextColor = 0;
+    COLORREF BkColor = 0;
+    int BkMode = 0;
+    RECT Clip {};
+    RECT Touched {};
+    DrawMemo Pixels;
+};
+
+} // namespace Platform
