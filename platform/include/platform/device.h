@@ -18,7 +18,8 @@ namespace Device {
 
 // The folder that holds the device's file system: the root set last, else
 // $XDG_DATA_HOME/today/device, else ~/.local/share/today/device. Setting it does not
-// create it.
+// create it. The root folder is held open from its first use, as a chroot holds its root:
+// a root removed and made again at the same path is seen once the root is set again.
 void SetRoot(const std::filesystem::path& root);
 const std::filesystem::path& Root();
 std::filesystem::path DefaultRoot();

@@ -43,11 +43,6 @@ std::vector<std::string> DeviceNames(std::u16string_view devicePath)
     return names;
 }
 
-FileDescriptor OpenRoot()
-{
-    return FileDescriptor(::open(Device::Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
-
 // The entry of a folder that a name means: the exact name when it is there, else the
 // first entry equal to it without regard to case. Its lstat in status.
 std::optional<std::string> MatchEntry(int folder, const std::string& name, struct stat& status)
@@ -92,8 +87,8 @@ public:
     DeviceLocation Resolve(std::vector<std::string> deviceNames)
     {
         std::deque<std::string> pending(deviceNames.begin(), deviceNames.end());
-        RootFolder = OpenRoot();
-        if (!RootFolder)
+        Root = RootFolder();
+        if (Root < 0)
             return Missing(ERROR_PATH_NOT_FOUND, pending);
         int links = 0;
         while (!pending.empty()) {
@@ -143,7 +138,7 @@ private:
         std::string Name;
     };
 
-    int Current() const { return Folders.empty() ? RootFolder.Get() : Folders.back().Descriptor.Get(); }
+    int Current() const { return Folders.empty() ? Root : Folders.back().Descriptor.Get(); }
 
     std::filesystem::path HostFolder() const
     {
@@ -207,14 +202,15 @@ private:
         return location;
     }
 
+    // The root is held for every walk: its location gets a descriptor of its own.
     FileDescriptor TakeCurrent()
     {
         if (Folders.empty())
-            return std::move(RootFolder);
+            return FileDescriptor(::fcntl(Root, F_DUPFD_CLOEXEC, 0));
         return std::move(Folders.back().Descriptor);
     }
 
-    FileDescriptor RootFolder;
+    int Root = -1;
     std::vector<Folder> Folders;
 };
 
@@ -229,13 +225,13 @@ FileDescriptor OpenExactly(const std::vector<std::string>& names, int flags)
     std::string relative;
     for (const std::string& name : names)
         relative += (relative.empty() ? "" : "/") + name;
-    FileDescriptor root = OpenRoot();
-    if (!root)
+    const int root = RootFolder();
+    if (root < 0)
         return {};
     open_how how {};
     how.flags = static_cast<std::uint64_t>(flags);
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-    long descriptor = ::syscall(SYS_openat2, root.Get(), relative.c_str(), &how, sizeof how);
+    long descriptor = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
     if (descriptor < 0 && errno == ENOSYS)
         lacking = true;
     return FileDescriptor(static_cast<int>(descriptor));

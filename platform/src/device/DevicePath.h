@@ -32,6 +32,11 @@ struct DeviceLocation {
     bool Exists = false;
 };
 
+// The device root, opened with O_PATH and held from its first use, as a chroot holds its
+// root: every path is resolved from the same folder without opening it again, and
+// Device::SetRoot lets it go. -1 when the root can't be opened (tried again next call).
+int RootFolder();
+
 DeviceLocation ResolveDevicePath(std::u16string_view devicePath);
 
 // Opens the entry at a device path with open(2)'s flags (O_CREAT creates it where the

@@ -2,6 +2,8 @@
 #include "platform/device.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
 
 using namespace Platform;
@@ -19,13 +21,36 @@ std::optional<fs::path>& ChosenRoot()
     return root;
 }
 
+struct HeldFolder {
+    std::mutex Guard;
+    FileDescriptor Folder;
+};
+
+HeldFolder& HeldRoot()
+{
+    static HeldFolder held;
+    return held;
+}
+
 } // namespace
+
+int Platform::RootFolder()
+{
+    HeldFolder& held = HeldRoot();
+    const std::lock_guard lock(held.Guard);
+    if (!held.Folder)
+        held.Folder = FileDescriptor(::open(Device::Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return held.Folder.Get();
+}
 
 namespace Device {
 
 void SetRoot(const fs::path& root)
 {
+    HeldFolder& held = HeldRoot();
+    const std::lock_guard lock(held.Guard);
     ChosenRoot() = root;
+    held.Folder = FileDescriptor();
 }
 
 fs::path DefaultRoot()

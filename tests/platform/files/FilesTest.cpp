@@ -37,6 +37,17 @@ TEST_F(Files, DevicePathsMapIntoTheRootIgnoringCaseAndDoubledSeparators)
     EXPECT_EQ(Device::HostPath(u"\\temp\\skins\\default\\BACK.png"), Root / "Temp" / "Skins" / "Default" / "back.png");
 }
 
+TEST_F(Files, ARootMadeAgainAtItsPathIsSeenOnceItIsSetAgain)
+{
+    WriteDeviceFile(u"\\clock.txt", "old");
+    EXPECT_EQ(ReadAll(u"\\clock.txt"), "old");
+    std::filesystem::remove_all(Root);
+    std::filesystem::create_directory(Root);
+    WriteDeviceFile(u"\\clock.txt", "new");
+    Device::SetRoot(Root);
+    EXPECT_EQ(ReadAll(u"\\clock.txt"), "new");
+}
+
 TEST_F(Files, AnExactMatchWinsOverOneThatDiffersInCase)
 {
     WriteDeviceFile(u"\\Temp\\a.txt", "lower");
