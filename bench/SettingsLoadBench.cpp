@@ -10,6 +10,7 @@
 
 #include "platform/device.h"
 #include "platform/locale.h"
+#include "platform/registry.h"
 #include "platform/wide.h"
 
 #include <benchmark/benchmark.h>
@@ -60,14 +61,26 @@ public:
         }
         Root = pattern;
         Device::SetRoot(Root);
-        std::filesystem::create_directories(Root / "Temp");
+        std::filesystem::create_directories(Root / "Program Files" / "Ovalmere");
+        // As an installed clock has it: the registry names the library, whose folder holds
+        // the settings.
+        HKEY key = nullptr;
+        const std::u16string library = u"\\Program Files\\Ovalmere\\Ovalmere.so";
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ItemRegistryKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
+                != ERROR_SUCCESS
+            || RegSetValueExW(key, ItemRegistryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                   static_cast<DWORD>((library.size() + 1) * sizeof(WCHAR)))
+                != ERROR_SUCCESS) {
+            std::fprintf(stderr, "%s: the registry can't be written\n", Root.c_str());
+            std::exit(1);
+        }
+        RegCloseKey(key);
     }
     ~BenchDevice() { std::filesystem::remove_all(Root); }
 
-    // Where LoadSettings looks without a registry value.
     std::string WriteSettings(int side)
     {
-        std::filesystem::path path = Root / "Temp" / "Ovalmere.txt";
+        std::filesystem::path path = Root / "Program Files" / "Ovalmere" / "Ovalmere.txt";
         std::ofstream(path, std::ios::binary) << SettingsText(side);
         return path.string();
     }
@@ -81,7 +94,7 @@ BenchDevice& TheDevice()
     return device;
 }
 
-constexpr const WCHAR* SettingsPath = TEXT("\\Temp\\Ovalmere.txt");
+constexpr const WCHAR* SettingsPath = TEXT("\\Program Files\\Ovalmere\\Ovalmere.txt");
 
 void BenchLoadSettings(benchmark::State& state)
 {

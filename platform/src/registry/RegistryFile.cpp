@@ -1,5 +1,6 @@
 #include "RegistryFile.h"
 #include "RegistryLock.h"
+#include "RegistryWatch.h"
 #include "device/FileDescriptor.h"
 #include "platform/device.h"
 #include "platform/registry.h"
@@ -52,6 +53,7 @@ struct FileStamp {
 
 struct LoadedRegistry {
     bool Loaded = false;
+    std::string Root; // the device root it was read from
     fs::path Path;
     std::optional<FileStamp> Stamp; // none: there was no file
     ParsedRegistry Parsed;
@@ -72,6 +74,12 @@ LoadedRegistry& Cache()
 {
     static LoadedRegistry cache;
     return cache;
+}
+
+RegistryWatch& Watch()
+{
+    static RegistryWatch watch;
+    return watch;
 }
 
 Transaction& Active()
@@ -119,6 +127,7 @@ void Load(LoadedRegistry& cache, const fs::path& path)
 {
     cache = LoadedRegistry();
     cache.Loaded = true;
+    cache.Root = Device::Root().native();
     cache.Path = path;
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status { };
@@ -148,10 +157,18 @@ void Load(LoadedRegistry& cache, const fs::path& path)
     }
 }
 
-// The registry as the file holds it, parsed again only when the file is another one.
-LoadedRegistry& FileRegistry()
+// The registry as the file holds it, parsed again only when the file is another one. The
+// file is looked at only when the watch can't vouch for it, or when a change is to be
+// based on it (watch or not, a change reads what the file holds under the lock).
+enum class Look { WhenChanged, Always };
+
+LoadedRegistry& FileRegistry(Look look)
 {
     LoadedRegistry& cache = Cache();
+    const fs::path& root = Device::Root();
+    if (look == Look::WhenChanged && cache.Loaded && cache.Root == root.native() && Watch().Unchanged())
+        return cache;
+    Watch().Follow(root);
     fs::path path = RegistryPath();
     struct stat status { };
     bool present = ::stat(path.c_str(), &status) == 0;
@@ -168,7 +185,7 @@ LoadedRegistry& CurrentLoaded()
 {
     if (Active().Depth > 0 && Cache().Loaded)
         return Cache();
-    return FileRegistry();
+    return FileRegistry(Look::WhenChanged);
 }
 
 // Temporary files of a writer that was killed before its rename; only a writer that holds
@@ -241,7 +258,7 @@ LONG BeginChange(std::unique_ptr<RegistryLock>& lock)
         return Refuse(ERROR_ACCESS_DENIED,
             path.string() + ".lock: cannot be made (" + std::strerror(errno) + "); the registry is left as it is");
     RemoveLeftovers(path);
-    LoadedRegistry& cache = FileRegistry();
+    LoadedRegistry& cache = FileRegistry(Look::Always);
     if (cache.UnwritableError != ERROR_SUCCESS)
         return Refuse(cache.UnwritableError, cache.Unwritable);
     return ERROR_SUCCESS;

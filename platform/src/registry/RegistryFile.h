@@ -9,10 +9,11 @@
 namespace Platform {
 
 // The registry as the file holds it now (inside a transaction, with its changes). The file
-// is parsed again only when it changed: its inode, size or times differ, which one stat
-// per call tells. A missing file, or one that can't be read, gives an empty registry; one
-// with lines that can't be parsed gives what the other lines say. Valid until the next
-// registry call.
+// is parsed again only when it changed: its inode, size or times differ. A stat tells,
+// made only when an inotify watch on the device root saw a change there (or can't be
+// had), so that a call on an unchanged registry reads one empty inotify queue. A missing
+// file, or one that can't be read, gives an empty registry; one with lines that can't be
+// parsed gives what the other lines say. Valid until the next registry call.
 const RegistryTree& CurrentRegistry();
 
 // Applies change to the registry as the file holds it under the lock, and writes the file

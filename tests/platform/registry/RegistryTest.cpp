@@ -5,9 +5,13 @@
 
 #include <cstring>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,6 +82,57 @@ TEST_F(Registry, HandEditedFilesAreReadAtTheNextCall)
     EXPECT_EQ(RegQueryValueExW(key, u"Count", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
     EXPECT_EQ(QueryText(u"Software\\A", u"Name"), u"new");
+}
+
+// A registry call on an unchanged file doesn't read it again, so each way the file can
+// change between two calls must be seen by the second one.
+TEST_F(Registry, EveryWayTheFileCanChangeIsSeenAtTheNextCall)
+{
+    const std::string oldText = "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"Name\"=\"old\"\r\n";
+    const std::string newText = "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"Name\"=\"new\"\r\n";
+    const fs::path file = Root / "registry.reg";
+    const struct {
+        const char* Change;
+        bool FileBefore;
+        std::function<void()> Make;
+        std::u16string After;
+    } cases[] = {
+        { "written in place, same size", true,
+            [&] {
+                std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+                out.seekp(static_cast<std::streamoff>(oldText.find("old")));
+                out << "new";
+            },
+            u"new" },
+        { "replaced by a rename", true,
+            [&] {
+                std::ofstream(Root / "other.reg", std::ios::binary) << newText;
+                fs::rename(Root / "other.reg", file);
+            },
+            u"new" },
+        { "removed", true, [&] { fs::remove(file); }, u"<open 2>" },
+        { "made where there was none", false, [&] { std::ofstream(file, std::ios::binary) << newText; }, u"new" },
+        { "its root removed and made again", true,
+            [&] {
+                fs::remove_all(Root);
+                fs::create_directory(Root);
+                std::ofstream(file, std::ios::binary) << newText;
+            },
+            u"new" },
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.Change);
+        fs::remove(file);
+        if (change.FileBefore) {
+            std::ofstream(file, std::ios::binary) << oldText;
+            EXPECT_EQ(QueryText(u"Software\\A", u"Name"), u"old");
+        } else {
+            EXPECT_EQ(QueryText(u"Software\\A", u"Name"), u"<open 2>");
+        }
+        EXPECT_EQ(QueryText(u"Software\\A", u"Name"), change.FileBefore ? u"old" : u"<open 2>");
+        change.Make();
+        EXPECT_EQ(QueryText(u"Software\\A", u"Name"), change.After);
+    }
 }
 
 TEST_F(Registry, SmallBuffersAndMissingNamesFailWithoutTouchingTheBuffer)

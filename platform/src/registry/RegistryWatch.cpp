@@ -1,0 +1,40 @@
+#include "RegistryWatch.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <sys/inotify.h>
+
+namespace Platform {
+
+namespace {
+
+// In-place writes count from the first one (IN_MODIFY), as a stat of the file's times did.
+constexpr std::uint32_t Changes = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM
+    | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+} // namespace
+
+bool RegistryWatch::Unchanged()
+{
+    if (!Following)
+        return false;
+    alignas(inotify_event) char events[4096];
+    ssize_t got = ::read(Notify.Get(), events, sizeof events);
+    if (got < 0 && errno == EAGAIN)
+        return true;
+    // Whatever the events say, the file is looked at again; those waiting now are about
+    // the past, and only those after the next Follow may vouch for it.
+    while (got > 0)
+        got = ::read(Notify.Get(), events, sizeof events);
+    Following = false;
+    return false;
+}
+
+void RegistryWatch::Follow(const std::filesystem::path& folder)
+{
+    if (!Notify)
+        Notify = FileDescriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    Following = Notify && inotify_add_watch(Notify.Get(), folder.c_str(), Changes) >= 0;
+}
+
+} // namespace Platform
