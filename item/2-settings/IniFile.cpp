@@ -22,14 +22,6 @@ void CopyCut(WCHAR* buffer, std::size_t n, const WCHAR* text, std::size_t m)
     wcsncpy(buffer, text, copied);
 }
 
-// FoldCase, with the ASCII letters folded in line: lookups fold every character they compare.
-WCHAR FoldForLookup(WCHAR c)
-{
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + (u'a' - u'A')) : c;
-    return FoldCase(c);
-}
-
 // Whether the node's name, cut to 259 characters as a lookup's buffer would cut it, equals
 // name ignoring case: the answer of CopyName and _wcsicmp, without the copy.
 bool NameMatches(const IniNode& node, const WCHAR* name)
@@ -44,7 +36,7 @@ bool NameMatches(const IniNode& node, const WCHAR* name)
         bool nameEnded = at == end || (!section && *at == u'=');
         if (nameEnded || *name == 0)
             return nameEnded && *name == 0;
-        if (*at != *name && FoldForLookup(*at) != FoldForLookup(*name))
+        if (*at != *name && FoldCase(*at) != FoldCase(*name))
             return false;
     }
 }

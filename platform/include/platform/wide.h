@@ -22,7 +22,15 @@ WCHAR* wcsncpy(WCHAR* dst, const WCHAR* src, std::size_t count);
 // Compares ignoring case: letters of the Latin, Greek and Cyrillic alphabets fold to lower
 // case, as the device's file system and lookups do. <0, 0 or >0.
 int _wcsicmp(const WCHAR* a, const WCHAR* b);
-WCHAR FoldCase(WCHAR c);
+// One character folded as _wcsicmp folds it. Lookups fold every character they compare,
+// nearly all ASCII, so that part is folded in line.
+WCHAR FoldBeyondAscii(WCHAR c);
+inline WCHAR FoldCase(WCHAR c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + (u'a' - u'A')) : c;
+    return FoldBeyondAscii(c);
+}
 
 const WCHAR* wcschr(const WCHAR* text, WCHAR c);
 WCHAR* wcschr(WCHAR* text, WCHAR c);

@@ -34,10 +34,8 @@ WCHAR* wcsncpy(WCHAR* dst, const WCHAR* src, std::size_t count)
     return dst;
 }
 
-WCHAR FoldCase(WCHAR c)
+WCHAR FoldBeyondAscii(WCHAR c)
 {
-    if (c >= u'A' && c <= u'Z')
-        return c + 0x20;
     if (c < 0xC0)
         return c;
     // Latin-1 capitals, except the multiplication sign.
