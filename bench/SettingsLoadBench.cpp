@@ -260,12 +260,8 @@ int main(int argc, char** argv)
 {
     setenv("LC_TIME", "ru_RU.UTF-8", 1);
     unsetenv("LC_ALL");
-    // The median of three runs of each, so that a busy moment sways no ratio.
     auto add = [](const char* name, void (*bench)(benchmark::State&)) {
-        return benchmark::RegisterBenchmark(name, bench)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+        return benchmark::RegisterBenchmark(name, bench)->Unit(benchmark::kMicrosecond);
     };
     // Grid sides: 2 × 2 (the 20-line file), 64 × 64 and 256 × 256 Tap keys.
     for (int side : { 2, 64, 256 }) {

@@ -223,8 +223,11 @@ FileDescriptor OpenExactly(const std::vector<std::string>& names, int flags)
     if (lacking || names.empty())
         return {};
     std::string relative;
-    for (const std::string& name : names)
-        relative += (relative.empty() ? "" : "/") + name;
+    for (const std::string& name : names) {
+        if (!relative.empty())
+            relative += '/';
+        relative += name;
+    }
     const int root = RootFolder();
     if (root < 0)
         return {};

@@ -13,7 +13,7 @@ namespace {
 // An open key names a place in the registry, not a node: the file is looked at again at
 // each call, so a key opened before another process changed the file sees the change.
 struct OpenKey {
-    std::u16string RootName;
+    std::u16string_view RootName; // one of the predefined roots' names below, never freed
     std::vector<std::u16string> Path;
 };
 
