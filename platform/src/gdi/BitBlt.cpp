@@ -1,6 +1,7 @@
 #include "DeviceContext.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace Platform;
@@ -32,6 +33,31 @@ std::vector<std::uint32_t> CopyArea(const DrawTarget& source, const RECT& area)
     return copy;
 }
 
+// The name of a whole canvas copied from a bitmap: the same pixels of a source, copied from
+// the same place onto a canvas of the same size, give the same pixels and so the same name,
+// by which the drawings on the canvas that follow know it. A paint copies its background
+// onto a new canvas each time; a few such copies are remembered.
+std::uint64_t WholeCopyVersion(std::uint64_t source, const RECT& from, int width, int height)
+{
+    struct WholeCopy {
+        std::uint64_t Source = 0;
+        RECT From {};
+        int Width = 0;
+        int Height = 0;
+        std::uint64_t Version = 0;
+    };
+    static WholeCopy copies[4];
+    static std::size_t next = 0;
+    for (const WholeCopy& copy : copies) {
+        if (copy.Version != 0 && copy.Source == source && SameRect(copy.From, from) && copy.Width == width
+            && copy.Height == height)
+            return copy.Version;
+    }
+    WholeCopy& copy = copies[next++ % std::size(copies)];
+    copy = WholeCopy { source, from, width, height, NewPixelsVersion() };
+    return copy.Version;
+}
+
 } // namespace
 
 BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX, int sourceY,
@@ -52,7 +78,7 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
     // would be wasted.
     const bool whole = destination != source && destination->Covers(logical);
     DrawTarget to = whole ? destination->TargetToOverwrite() : destination->Target();
-    DrawTarget from = source->Target();
+    DrawTarget from = source->SourceTarget();
     RECT wanted = to.ToDevice(logical);
     RECT drawn = Intersect(wanted, to.Clip);
     if (IsEmpty(drawn))
@@ -83,6 +109,8 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
     }
     pixman_image_composite32(PIXMAN_OP_SRC, sourceImage.get(), nullptr, destinationImage.get(), readX, readY, 0, 0,
         drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+    if (whole && from.FoundVersion != 0 && to.LeftVersion)
+        *to.LeftVersion = WholeCopyVersion(from.FoundVersion, sourceArea, to.Width, to.Height);
     to.Changed(drawn);
     return TRUE;
 }

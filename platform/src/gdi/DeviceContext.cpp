@@ -91,9 +91,16 @@ void DrawTarget::Changed(const RECT& area) const
         ScreenSurface::The().MarkChanged(Intersect(area, Clip));
 }
 
-DrawTarget DeviceContext::BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels) const
+DrawTarget DeviceContext::BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels, bool writing) const
 {
     DrawTarget target;
+    if (!bitmap.Section) {
+        target.FoundVersion = bitmap.Version;
+        if (writing) {
+            bitmap.Version = NewPixelsVersion();
+            target.LeftVersion = &bitmap.Version;
+        }
+    }
     target.Pixels = pixels;
     target.Surface = bitmap.Pixels.Image();
     target.Section = bitmap.Section;
@@ -106,7 +113,7 @@ DrawTarget DeviceContext::BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixe
 DrawTarget DeviceContext::TargetToOverwrite() const
 {
     if (auto* bitmap = Kind == ContextKind::Memory ? GetIf<BitmapObject>(Bitmap.Object) : nullptr)
-        return BitmapTarget(*bitmap, bitmap->Pixels.DataToOverwrite());
+        return BitmapTarget(*bitmap, bitmap->Pixels.DataToOverwrite(), true);
     return Target();
 }
 
@@ -117,11 +124,20 @@ bool DeviceContext::Covers(const RECT& logical) const
         && logical.bottom >= bitmap->Height;
 }
 
+DrawTarget DeviceContext::SourceTarget() const
+{
+    if (Kind == ContextKind::Memory) {
+        auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
+        return BitmapTarget(*bitmap, bitmap->Pixels.Data(), false);
+    }
+    return Target();
+}
+
 DrawTarget DeviceContext::Target() const
 {
     if (Kind == ContextKind::Memory) {
         auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
-        return BitmapTarget(*bitmap, bitmap->Pixels.Data());
+        return BitmapTarget(*bitmap, bitmap->Pixels.Data(), true);
     }
     DrawTarget target;
     // The screen can change size under a context, so its bounds are taken afresh.

@@ -33,6 +33,12 @@ struct DrawTarget {
     pixman_image_t* Surface = nullptr;
     // A DIB section's pixels, which its program reads as they are.
     bool Section = false;
+    // A memory bitmap's pixels by name (BitmapObject::Version): the name they had when the
+    // call began, and where the call names what it leaves, which the access has already
+    // named anew. 0 and null where pixels have no name to trust (the screen, a DIB
+    // section), and where the call only reads them.
+    std::uint64_t FoundVersion = 0;
+    std::uint64_t* LeftVersion = nullptr;
 
     // The pixels as a pixman image with the clip as its clip region; null when pixman
     // runs out of memory.
@@ -77,6 +83,8 @@ struct DeviceContext {
     int BkMode = OPAQUE;
 
     DrawTarget Target() const;
+    // Same, for a call that only reads the pixels: their name stays.
+    DrawTarget SourceTarget() const;
     // Same, for a drawing that writes every pixel of a memory context's bitmap before it
     // reads any (see Covers): a new bitmap's old pixels are not cleared first.
     DrawTarget TargetToOverwrite() const;
@@ -84,7 +92,7 @@ struct DeviceContext {
     bool Covers(const RECT& logical) const;
 
 private:
-    DrawTarget BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels) const;
+    DrawTarget BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels, bool writing) const;
 };
 
 // The context a handle names, or null (with ERROR_INVALID_HANDLE) when it is not open.

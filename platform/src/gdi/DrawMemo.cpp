@@ -26,13 +26,21 @@ std::size_t RowBytes(const RECT& area)
 
 } // namespace
 
-bool DrawMemo::Replay(const DrawTarget& target, const RECT& area) const
+bool DrawMemo::Replay(const DrawTarget& target, const RECT& area)
 {
     if (!Complete || !SameRect(area, Area) || !Fits(target, area))
         return false;
+    const std::size_t bytes = RowBytes(area);
+    if (BeforeVersion != 0 && target.FoundVersion == BeforeVersion && target.LeftVersion) {
+        EachRow(target, area, [&](std::uint32_t* row, std::size_t offset) {
+            std::memcpy(row, &After[offset], bytes);
+            return true;
+        });
+        *target.LeftVersion = AfterVersion;
+        return true;
+    }
     // Row by row, each row replaced while it is still in the cache; a row that differs
     // puts the ones before it back as they were.
-    const std::size_t bytes = RowBytes(area);
     std::size_t replaced = 0;
     const bool same = EachRow(target, area, [&](std::uint32_t* row, std::size_t offset) {
         if (std::memcmp(row, &Before[offset], bytes) != 0)
@@ -41,8 +49,11 @@ bool DrawMemo::Replay(const DrawTarget& target, const RECT& area) const
         replaced = offset + (area.right - area.left);
         return true;
     });
-    if (same)
+    if (same) {
+        // The pixels found now get the kept result's name next time.
+        KeepVersions(target);
         return true;
+    }
     EachRow(target, area, [&](std::uint32_t* row, std::size_t offset) {
         if (offset >= replaced)
             return false;
@@ -99,6 +110,13 @@ void DrawMemo::Left(const DrawTarget& target)
     });
     Keeping = false;
     Complete = true;
+    KeepVersions(target);
+}
+
+void DrawMemo::KeepVersions(const DrawTarget& target)
+{
+    BeforeVersion = target.LeftVersion ? target.FoundVersion : 0;
+    AfterVersion = BeforeVersion != 0 ? *target.LeftVersion : 0;
 }
 
 bool DrawMemo::Fits(const DrawTarget& target, const RECT& area)

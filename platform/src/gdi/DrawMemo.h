@@ -21,8 +21,9 @@ public:
     static constexpr long long MostKeptPixels = 128 * 1024;
 
     // Writes the kept result and returns true when the target's area holds exactly what it
-    // held before the kept call; false, changing nothing, otherwise.
-    bool Replay(const DrawTarget& target, const RECT& area) const;
+    // held before the kept call; false, changing nothing, otherwise. Pixels that carry the
+    // name they had before the kept call are known to hold it without a comparison.
+    bool Replay(const DrawTarget& target, const RECT& area);
     // Keeps what the area holds now, before a call draws on it; forgets any kept result.
     void Found(const DrawTarget& target, const RECT& area);
     // Keeps what the call left on the area given to Found. Between the two, nothing else
@@ -33,6 +34,8 @@ public:
     void Left(const DrawTarget& target, const RECT& changed);
 
 private:
+    // Names the kept result after the target's pixels as this call found and left them.
+    void KeepVersions(const DrawTarget& target);
     // Whether an area lies within the target and is small enough to keep.
     static bool Fits(const DrawTarget& target, const RECT& area);
 
@@ -41,6 +44,9 @@ private:
     bool Complete = false;
     std::vector<std::uint32_t> Before;
     std::vector<std::uint32_t> After;
+    // The names of the target's pixels before and after the kept call; 0 when unknown.
+    std::uint64_t BeforeVersion = 0;
+    std::uint64_t AfterVersion = 0;
 };
 
 } // namespace Platform

@@ -2,7 +2,7 @@
 
 namespace Platform {
 
-bool DrawnText::Replay(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing) const
+bool DrawnText::Replay(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing)
 {
     if (!Same(drawing) || !SameRect(clip, Clip) || !Pixels.Replay(target, Intersect(Touched, Clip)))
         return false;

@@ -25,7 +25,7 @@ public:
     // When the same drawing lands on the same pixels within the same clip (device
     // coordinates) as the kept one, writes its result, tells the target what changed and
     // returns true.
-    bool Replay(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing) const;
+    bool Replay(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing);
     // Before the drawing: keeps it and what the clip holds.
     void Found(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing);
     // After it: keeps the part it touched and what it left there.

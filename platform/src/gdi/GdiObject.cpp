@@ -1,9 +1,16 @@
 #include "GdiObject.h"
 
+#include <atomic>
 #include <new>
 #include <vector>
 
 namespace Platform {
+
+std::uint64_t NewPixelsVersion()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 namespace {
 

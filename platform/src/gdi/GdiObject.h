@@ -28,10 +28,18 @@ struct BrushObject {
 };
 
 // 0x00RRGGBB pixels, row by row.
+// A name for a bitmap's pixels as they are: never given to two different pixel states, so
+// that a drawing which finds the name of the pixels it found last time knows them without
+// comparing them.
+std::uint64_t NewPixelsVersion();
+
 struct BitmapObject {
     int Width = 0;
     int Height = 0;
     PixelBuffer Pixels;
+    // Its pixels' name, new at each access that may write them (see DrawTarget). A DIB
+    // section's program writes its pixels without asking, so theirs is never trusted.
+    std::uint64_t Version = NewPixelsVersion();
     // Whether a memory context holds it: a bitmap goes into one at a time.
     bool Selected = false;
     // A DIB section's program reaches its pixels, so they never move.

@@ -130,4 +130,101 @@ TEST(RepeatedDrawTest, ALineOfTextDrawnAgainGivesWhatAFirstDrawGives)
     }
 }
 
+// The background a paint copies its canvas from: a bitmap of its own, or a DIB section that
+// its program may also write through the section's pointer.
+class Background {
+public:
+    explicit Background(bool section)
+        : Dc(CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO info {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = Width;
+        info.bmiHeader.biHeight = -Height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        Bitmap = section ? CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &Bits, nullptr, 0)
+                         : CreateCompatibleBitmap(Dc, Width, Height);
+        Previous = SelectObject(Dc, Bitmap);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                SetPixel(Dc, x, y, RGB(x * 6, y * 10, (x * y) % 256));
+    }
+    ~Background()
+    {
+        SelectObject(Dc, Previous);
+        DeleteDC(Dc);
+        DeleteObject(Bitmap);
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    HDC Dc;
+    HBITMAP Bitmap = nullptr;
+    void* Bits = nullptr; // a section's pixels
+    HGDIOBJ Previous = nullptr;
+};
+
+// One paint as the clock makes it: a new canvas, the background copied onto all of it,
+// then an image and a line of text in a font that outlives the paint.
+std::vector<COLORREF> Paint(
+    const Background& background, DrawableImage& image, HFONT font, const std::function<void(HDC)>& afterCopy)
+{
+    GdiCanvas canvas(Width, Height);
+    EXPECT_TRUE(BitBlt(canvas.Context(), 0, 0, Width, Height, background.Dc, 0, 0, SRCCOPY));
+    afterCopy(canvas.Context());
+    const RECT panel { 5, 6, 25, 16 };
+    EXPECT_TRUE(DrawPixelImage(canvas.Context(), panel, image));
+    HGDIOBJ previous = SelectObject(canvas.Context(), font);
+    SetBkMode(canvas.Context(), TRANSPARENT);
+    SetTextColor(canvas.Context(), RGB(255, 255, 0));
+    RECT line { 0, 4, Width, 20 };
+    DrawTextW(canvas.Context(), u"12:07", -1, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(canvas.Context(), previous);
+    return PixelsOf(canvas);
+}
+
+struct PaintCase {
+    const char* Name;
+    bool Section;
+    std::function<void(Background&)> BetweenPaints;
+    std::function<void(HDC)> AfterCopy; // at the second paint
+};
+
+// A paint over an unchanged background knows the pixels it finds by their name, without
+// comparing them; whatever changes them between the paints must still show.
+TEST(RepeatedDrawTest, APaintOverACopiedBackgroundGivesWhatAFirstPaintGives)
+{
+    const std::vector<std::uint32_t> pixels = PanelPixels(20, 10);
+    const PixelImage panel { 20, 10, pixels.data() };
+    const auto font = [] { return MakeFont(u"DejaVu Sans", -14, FW_BOLD, 0, ANTIALIASED_QUALITY); };
+    const auto nothing = [](HDC) {};
+    const PaintCase cases[] = {
+        { "nothing changed", false, [](Background&) {}, nothing },
+        { "a background pixel under the image changed", false,
+            [](Background& background) { SetPixel(background.Dc, 10, 8, RGB(1, 2, 3)); }, nothing },
+        { "the canvas drawn on between the copy and the image", false, [](Background&) {},
+            [](HDC canvas) { SetPixel(canvas, 10, 8, RGB(1, 2, 3)); } },
+        { "a section's pixel written through its pointer", true,
+            [](Background& background) { static_cast<std::uint32_t*>(background.Bits)[8 * Width + 10] = 0x010203; },
+            nothing },
+    };
+    for (const PaintCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Background background(test.Section);
+        DrawableImage kept(panel);
+        HFONT keptFont = font();
+        Paint(background, kept, keptFont, nothing);
+        test.BetweenPaints(background);
+        const std::vector<COLORREF> second = Paint(background, kept, keptFont, test.AfterCopy);
+
+        DrawableImage fresh(panel);
+        HFONT freshFont = font();
+        EXPECT_EQ(second, Paint(background, fresh, freshFont, test.AfterCopy));
+        DeleteObject(keptFont);
+        DeleteObject(freshFont);
+    }
+}
+
 } // namespace
