@@ -10,6 +10,16 @@ std::size_t mbstowcs(WCHAR* dst, const char* src, std::size_t count)
     std::string_view text(src, std::strlen(src));
     std::size_t written = 0;
     for (std::size_t at = 0; at < text.size();) {
+        // Settings files are nearly all ASCII: one byte, one character.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            if (dst && written + 1 > count)
+                break;
+            if (dst)
+                dst[written] = static_cast<WCHAR>(text[at]);
+            ++written;
+            ++at;
+            continue;
+        }
         char32_t c;
         std::size_t used = DecodeUtf8(text, at, c);
         std::size_t units = c >= 0x10000 ? 2 : 1;
