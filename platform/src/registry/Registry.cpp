@@ -39,11 +39,13 @@ std::optional<OpenKey> Below(HKEY root, LPCWSTR subKey)
     const OpenKey* key = Resolve(root);
     if (!key)
         return std::nullopt;
+    if (!subKey)
+        return *key;
+    std::vector<std::u16string> names = SplitKeyPath(subKey);
+    if (key->Path.empty())
+        return OpenKey { key->RootName, std::move(names) };
     OpenKey below = *key;
-    if (subKey) {
-        for (auto& name : SplitKeyPath(subKey))
-            below.Path.push_back(std::move(name));
-    }
+    below.Path.insert(below.Path.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
     return below;
 }
 

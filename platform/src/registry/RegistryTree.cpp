@@ -40,6 +40,7 @@ bool SameName(std::u16string_view a, std::u16string_view b)
 std::vector<std::u16string> SplitKeyPath(std::u16string_view path)
 {
     std::vector<std::u16string> names;
+    names.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), u'\\')) + 1);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(u'\\', start);
