@@ -131,14 +131,15 @@ void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
     if (Display < 0) {
         WaitForSdl(until);
     } else {
-        bool waiting = MayHaveRead || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        if (waiting || WaitForDisplay(until)) {
+        // SDL's queue fills only when its events are pumped, and each pump is emptied at
+        // once: a wake-up with nothing from the display calls no SDL at all.
+        if (MayHaveRead || WaitForDisplay(until)) {
             SDL_PumpEvents();
             MayHaveRead = false;
+            SDL_Event event;
+            while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+                Handle(event);
         }
-        SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-            Handle(event);
     }
     if (Exposed) {
         Exposed = false;
