@@ -71,7 +71,8 @@ std::optional<Milliseconds> FromLocal(const SYSTEMTIME& local)
     return static_cast<Milliseconds>(seconds) * 1000 + local.wMilliseconds;
 }
 
-SYSTEMTIME ToLocal(Milliseconds instant)
+// The C library's conversion, in its time zone.
+SYSTEMTIME BreakDown(Milliseconds instant)
 {
     Milliseconds seconds = instant / 1000;
     Milliseconds milliseconds = instant % 1000;
@@ -91,6 +92,50 @@ SYSTEMTIME ToLocal(Milliseconds instant)
     local.wMinute = static_cast<WORD>(parts.tm_min);
     local.wSecond = static_cast<WORD>(parts.tm_sec);
     local.wMilliseconds = static_cast<WORD>(milliseconds);
+    return local;
+}
+
+// The C library's time zone as tzset last set it.
+struct ZoneState {
+    long Offset;
+    int Daylight;
+    const char* Names[2];
+    bool operator==(const ZoneState&) const = default;
+};
+
+ZoneState CurrentZone()
+{
+    return { timezone, daylight, { tzname[0], tzname[1] } };
+}
+
+// The local minute that the last conversion fell in, so that a clock that asks every
+// second goes through the time zone's rules once a minute.
+struct LocalMinute {
+    Milliseconds Start = 0;
+    Milliseconds End = 0; // Start when the minute isn't kept
+    SYSTEMTIME Time {};
+    ZoneState Zone {};
+};
+
+SYSTEMTIME ToLocal(Milliseconds instant)
+{
+    static LocalMinute minute;
+    ZoneState zone = CurrentZone();
+    if (instant >= minute.Start && instant < minute.End && zone == minute.Zone) {
+        Milliseconds into = instant - minute.Start;
+        SYSTEMTIME local = minute.Time;
+        local.wSecond = static_cast<WORD>(into / 1000);
+        local.wMilliseconds = static_cast<WORD>(into % 1000);
+        return local;
+    }
+    SYSTEMTIME local = BreakDown(instant);
+    Milliseconds start = instant - local.wSecond * 1000 - local.wMilliseconds;
+    // NOTE: Offsets of old were not whole minutes, so a zone's offset may change within a
+    // minute: such a minute is not kept.
+    SYSTEMTIME last = BreakDown(start + 59000);
+    bool whole = last.wYear == local.wYear && last.wMonth == local.wMonth && last.wDay == local.wDay
+        && last.wHour == local.wHour && last.wMinute == local.wMinute && last.wSecond == 59;
+    minute = { start, whole ? start + 60000 : start, local, zone };
     return local;
 }
 

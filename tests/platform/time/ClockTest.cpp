@@ -72,6 +72,39 @@ TEST(Clock, TheSystemClockIsTheLocalTime)
     EXPECT_LT(now.wMilliseconds, 1000);
 }
 
+// Asked again and again within one minute, the clock runs on second by second, and a zone
+// that tzset set meanwhile shows at once, a half-hour one included.
+TEST(Clock, TheLocalTimeFollowsTheSecondsAndAZoneSetMeanwhile)
+{
+    Device::UseSystemClock();
+    auto matches = [](const SYSTEMTIME& shown, std::chrono::system_clock::time_point at) {
+        std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+        std::tm local {};
+        localtime_r(&seconds, &local);
+        return shown.wDay == local.tm_mday && shown.wHour == local.tm_hour && shown.wMinute == local.tm_min
+            && shown.wSecond == local.tm_sec;
+    };
+    for (const char* zone : { "UTC", "Asia/Tokyo", "America/St_Johns", "UTC" }) {
+        setenv("TZ", zone, 1);
+        tzset();
+        SYSTEMTIME first {};
+        SYSTEMTIME now {};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            auto before = std::chrono::system_clock::now();
+            GetLocalTime(&now);
+            auto after = std::chrono::system_clock::now();
+            ASSERT_TRUE(matches(now, before) || matches(now, after))
+                << zone << ": " << now.wHour << ":" << now.wMinute << ":" << now.wSecond;
+            if (first.wYear == 0)
+                first = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (now.wSecond == first.wSecond && std::chrono::steady_clock::now() < deadline);
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
 TEST(Clock, ParseTimeTakesTheCommandLineForm)
 {
     auto time = Device::ParseTime("2010-03-05 14:07");
