@@ -23,7 +23,6 @@ NameMap& Names()
 
 std::shared_ptr<EventObject> Named(LPCWSTR name)
 {
-    std::erase_if(Names(), [](const auto& entry) { return entry.second.expired(); });
     auto found = Names().find(std::u16string_view(name));
     return found == Names().end() ? nullptr : found->second.lock();
 }
@@ -48,8 +47,12 @@ HANDLE CreateEventW(SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL initialState, L
         }
     }
     auto event = std::make_shared<EventObject>(manualReset, initialState);
-    if (name)
+    if (name) {
+        // Names whose events are gone go when a new one comes, so that looking one up
+        // walks no other.
+        std::erase_if(Names(), [](const auto& entry) { return entry.second.expired(); });
         Names()[name] = event;
+    }
     HANDLE handle = AddKernelHandle(event);
     SetLastError(ERROR_SUCCESS);
     return handle;

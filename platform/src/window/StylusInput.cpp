@@ -17,6 +17,7 @@ void StylusInput::Push(StylusAction action, POINT point)
     {
         std::lock_guard guard(Lock);
         Queue.push_back({ action, point, Device::LoopClock::now() });
+        Queued.store(Queue.size(), std::memory_order_release);
         ++Pushed;
     }
     Arrived.notify_all();
@@ -96,12 +97,16 @@ bool StylusInput::TakeMessage(MSG& message, const MessageFilter& filter, bool re
 
 std::optional<StylusEvent> StylusInput::TakeFront(bool remove)
 {
+    if (Queued.load(std::memory_order_acquire) == 0)
+        return std::nullopt;
     std::lock_guard guard(Lock);
     if (Queue.empty())
         return std::nullopt;
     StylusEvent front = Queue.front();
-    if (remove)
+    if (remove) {
         Queue.pop_front();
+        Queued.store(Queue.size(), std::memory_order_release);
+    }
     return front;
 }
 

@@ -5,6 +5,7 @@
 #include "MessageFilter.h"
 #include "platform/device.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -61,6 +62,9 @@ private:
     std::mutex Lock;
     std::condition_variable Arrived;
     std::deque<StylusEvent> Queue;
+    // The queue's length, set under the lock, so that the loop looks at an empty queue
+    // (nearly every time it looks) without taking the lock.
+    std::atomic<std::size_t> Queued { 0 };
     std::uint64_t Pushed = 0;
 
     bool Down = false;
