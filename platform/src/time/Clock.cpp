@@ -119,7 +119,7 @@ struct LocalMinute {
 
 SYSTEMTIME ToLocal(Milliseconds instant)
 {
-    static LocalMinute minute;
+    thread_local LocalMinute minute;
     ZoneState zone = CurrentZone();
     if (instant >= minute.Start && instant < minute.End && zone == minute.Zone) {
         Milliseconds into = instant - minute.Start;

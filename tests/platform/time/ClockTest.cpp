@@ -72,35 +72,38 @@ TEST(Clock, TheSystemClockIsTheLocalTime)
     EXPECT_LT(now.wMilliseconds, 1000);
 }
 
-// Asked again and again within one minute, the clock runs on second by second, and a zone
-// that tzset set meanwhile shows at once, a half-hour one included.
-TEST(Clock, TheLocalTimeFollowsTheSecondsAndAZoneSetMeanwhile)
+// Asked again and again, the clock runs on into the next minute, and a zone that tzset
+// sets meanwhile shows at once, a half-hour one included.
+TEST(Clock, TheLocalTimeRunsIntoTheNextMinuteAndFollowsAZoneSetMeanwhile)
 {
-    Device::UseSystemClock();
-    auto matches = [](const SYSTEMTIME& shown, std::chrono::system_clock::time_point at) {
-        std::time_t seconds = std::chrono::system_clock::to_time_t(at);
-        std::tm local {};
-        localtime_r(&seconds, &local);
-        return shown.wDay == local.tm_mday && shown.wHour == local.tm_hour && shown.wMinute == local.tm_min
-            && shown.wSecond == local.tm_sec;
-    };
-    for (const char* zone : { "UTC", "Asia/Tokyo", "America/St_Johns", "UTC" }) {
-        setenv("TZ", zone, 1);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    SYSTEMTIME start = At(2010, 3, 5, 14, 6, 59);
+    start.wMilliseconds = 900;
+    ASSERT_TRUE(Device::StartClockAt(start));
+    SYSTEMTIME now {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        GetLocalTime(&now);
+        ASSERT_EQ(now.wHour, 14);
+        ASSERT_TRUE((now.wMinute == 6 && now.wSecond == 59) || (now.wMinute == 7 && now.wSecond < 30))
+            << now.wMinute << ":" << now.wSecond;
+    } while (now.wMinute == 6 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(now.wMinute, 7);
+
+    const struct {
+        const char* Zone;
+        WORD Hour;
+        WORD Minute;
+    } zones[] = { { "Asia/Tokyo", 23, 7 }, { "America/St_Johns", 10, 37 }, { "UTC", 14, 7 } };
+    for (const auto& zone : zones) {
+        setenv("TZ", zone.Zone, 1);
         tzset();
-        SYSTEMTIME first {};
-        SYSTEMTIME now {};
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        do {
-            auto before = std::chrono::system_clock::now();
-            GetLocalTime(&now);
-            auto after = std::chrono::system_clock::now();
-            ASSERT_TRUE(matches(now, before) || matches(now, after))
-                << zone << ": " << now.wHour << ":" << now.wMinute << ":" << now.wSecond;
-            if (first.wYear == 0)
-                first = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (now.wSecond == first.wSecond && std::chrono::steady_clock::now() < deadline);
+        GetLocalTime(&now);
+        EXPECT_EQ(now.wHour, zone.Hour) << zone.Zone;
+        EXPECT_EQ(now.wMinute, zone.Minute) << zone.Zone;
     }
+    Device::UseSystemClock();
     unsetenv("TZ");
     tzset();
 }
