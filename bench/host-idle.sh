@@ -2,9 +2,12 @@
 # Runs `today run` with the clock shown beside `xclock -digital -update 1` (Debian's
 # x11-apps, a clock a user might pick instead) on the same display for a minute (or the
 # seconds given), and prints how often each woke up, how much processor time each used and
-# how much anonymous memory each holds, with today's ratio to xclock. The goals: at most
-# 1.0 wake-up a second, at most 0.05 ms of processor time a second, at most 4 MB of
-# anonymous memory. Without a display it starts Xvfb.
+# how much anonymous memory each holds, with today's ratio to xclock. Beside them runs the
+# floor: a program that only waits in poll(2) for a second at a time, as often as the
+# clock wakes, so that today's processor time is also given as a multiple of what a
+# wake-up costs this machine at all. The goals: at most 1.0 wake-up a second, at most
+# 0.05 ms of processor time a second, at most 4 MB of anonymous memory. Without a display
+# it starts Xvfb.
 #
 #   bench/host-idle.sh [SECONDS]      BUILD=dir picks the build (default build/release)
 set -euo pipefail
@@ -35,6 +38,10 @@ cleanup() {
 trap cleanup EXIT
 
 "$today" install "$build/Ovalmere.so" --root "$scratch/device" >/dev/null
+cc -O2 -x c -o "$scratch/floor" - <<'FLOOR'
+#include <poll.h>
+int main(void) { for (;;) poll(0, 0, 1000); }
+FLOOR
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp -noreset >"$scratch/display" 2>/dev/null &
   pids+=($!)
@@ -48,6 +55,9 @@ pids+=("$host")
 xclock -digital -update 1 2>/dev/null &
 peer=$!
 pids+=("$peer")
+"$scratch/floor" &
+floor=$!
+pids+=("$floor")
 sleep 3 # past the start and the first paints
 
 # Every time a thread goes to sleep and is woken counts as a switch.
@@ -61,19 +71,21 @@ host_switches=$(switches "$host")
 host_cpu=$(cpu "$host")
 peer_switches=$(switches "$peer")
 peer_cpu=$(cpu "$peer")
+floor_cpu=$(cpu "$floor")
 start=$(date +%s.%N)
 sleep "$seconds"
 host_switches=$(($(switches "$host") - host_switches))
 host_cpu=$(($(cpu "$host") - host_cpu))
 peer_switches=$(($(switches "$peer") - peer_switches))
 peer_cpu=$(($(cpu "$peer") - peer_cpu))
+floor_cpu=$(($(cpu "$floor") - floor_cpu))
 end=$(date +%s.%N)
 host_anonymous=$(anonymous "$host")
 peer_anonymous=$(anonymous "$peer")
 kill -TERM "$host" "$peer"
 wait "$host" "$peer" || true
 
-awk -v hs="$host_switches" -v hc="$host_cpu" -v ps="$peer_switches" -v pc="$peer_cpu" \
+awk -v hs="$host_switches" -v hc="$host_cpu" -v ps="$peer_switches" -v pc="$peer_cpu" -v fc="$floor_cpu" \
   -v ha="$host_anonymous" -v pa="$peer_anonymous" -v a="$start" -v b="$end" '
   BEGIN {
     elapsed = b - a
@@ -81,5 +93,6 @@ awk -v hs="$host_switches" -v hc="$host_cpu" -v ps="$peer_switches" -v pc="$peer
     printf "%-22s %10s %10s %8s %8s\n", "", "today", "xclock", "ratio", "goal"
     printf "%-22s %10.2f %10.2f %8.2f %8s\n", "wake-ups per second", hs / elapsed, ps / elapsed, (ps ? hs / ps : 0), "<= 1.0"
     printf "%-22s %10.3f %10.3f %8.2f %8s\n", "CPU ms per second", hc / 1e6 / elapsed, pc / 1e6 / elapsed, (pc ? hc / pc : 0), "<= 0.05"
+    printf "%-22s %10.3f %10s %8.2f %8s\n", "  a bare poll(2) loop", fc / 1e6 / elapsed, "", (fc ? hc / fc : 0), "(today/it)"
     printf "%-22s %10.0f %10.0f %8.2f %8s\n", "anonymous memory kB", ha, pa, (pa ? ha / pa : 0), "<= 4096"
   }'
