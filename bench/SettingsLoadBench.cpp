@@ -6,6 +6,7 @@
 // the locale once and reading them. Prints each ratio to its peer at the end.
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
+#include "HeapCalls.h"
 #include "RatioReporter.h"
 
 #include "platform/device.h"
@@ -99,12 +100,14 @@ constexpr const WCHAR* SettingsPath = TEXT("\\Program Files\\Ovalmere\\Ovalmere.
 void BenchLoadSettings(benchmark::State& state)
 {
     TheDevice().WriteSettings(static_cast<int>(state.range(0)));
+    HeapCalls::Reset();
     for (auto _ : state) {
         LONG top = 0;
         LONG bottom = 0;
         LoadSettings(top, bottom);
         benchmark::DoNotOptimize(Settings.TapCommands.data());
     }
+    state.counters["heap_calls"] = benchmark::Counter(static_cast<double>(HeapCalls::Count()) / state.iterations());
 }
 
 // What LoadSettings asks of the reader: every key, then the value of each Tap key.
