@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ItemRegistry.h"
+#include "Quoted.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,24 +35,6 @@ namespace {
 constexpr int LargestScreenSide = 4096;
 constexpr int LargestDpi = 960;
 constexpr int LargestZoom = 8;
-
-// In quotes, with control characters as \xNN, so that a message stays one line.
-std::string Quoted(std::string_view text)
-{
-    std::string quoted(1, '"');
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    quoted += '"';
-    return quoted;
-}
 
 std::optional<int> WholeNumber(std::string_view text)
 {

@@ -1,9 +1,9 @@
 #include "CheckCommand.h"
 
 #include "CheckedFile.h"
-#include "Quoted.h"
 #include "SettingsUse.h"
 #include "SkinCheck.h"
+#include "WideQuoted.h"
 
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"

@@ -1,7 +1,7 @@
 #include "CheckedFile.h"
 
 #include "NearestKey.h"
-#include "Quoted.h"
+#include "WideQuoted.h"
 
 #include "platform/wide.h"
 

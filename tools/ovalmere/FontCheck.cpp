@@ -1,6 +1,6 @@
 #include "FontCheck.h"
 
-#include "Quoted.h"
+#include "WideQuoted.h"
 
 #include "3-face/FontSpec.h"
 

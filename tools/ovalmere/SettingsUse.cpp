@@ -1,7 +1,7 @@
 #include "SettingsUse.h"
 
 #include "FontCheck.h"
-#include "Quoted.h"
+#include "WideQuoted.h"
 
 #include "platform/device.h"
 #include "platform/locale.h"

@@ -1,7 +1,7 @@
 #include "SkinCheck.h"
 
 #include "CheckedFile.h"
-#include "Quoted.h"
+#include "WideQuoted.h"
 
 #include "1-today/ImagingContext.h"
 #include "2-settings/IniFile.h"
