@@ -1,6 +1,7 @@
 // The clock's settings: the one global record, and loading it from the settings file.
 #pragma once
 
+#include "DatePosition.h"
 #include "platform/types.h"
 
 #include <string>
@@ -23,7 +24,7 @@ struct ClockSettings {
     LONG OffsetYAmPm = 0; // how far down the twelve-hour mark sits
     LONG Column = 2; // columns of the tap grid
     LONG Row = 2; // rows of the tap grid
-    LONG TextPos = 0; // 0 date above the digits, 1 left, 2 right, 3 below
+    DatePosition TextPos = DatePosition::Above; // where the date line stands
     bool ShowTapZones = true; // frame the pressed tap zone
     bool Show12Hours = false; // twelve-hour clock
     std::vector<WideString> TapCommands; // command of each grid cell, row by row

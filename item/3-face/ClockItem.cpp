@@ -52,7 +52,7 @@ void ClockItem::OnInit()
         MeasureDateText();
 
     const std::int64_t offsets = static_cast<std::int64_t>(TopOffset) + BottomOffset;
-    if (IsStacked(ToTextPosition(Settings.TextPos)))
+    if (IsStacked(Settings.TextPos))
         ItemHeight = ClampToLong(static_cast<std::int64_t>(imageHeight) + TextHeight + offsets);
     else
         ItemHeight = ClampToLong(static_cast<std::int64_t>(std::max(imageHeight, TextHeight)) + offsets);

@@ -52,7 +52,7 @@ void ClockItem::OnPaint(HDC context)
         backWidth = static_cast<LONG>(info.Width);
     }
     const FaceLayout layout = LayOutFace({ ItemWidth, ItemHeight, TopOffset, BottomOffset, LineHeight, TextHeight,
-        ToTextPosition(Settings.TextPos), backWidth, Settings.OffsetY });
+        Settings.TextPos, backWidth, Settings.OffsetY });
     PaintClock(dc, layout, backWidth, info);
     PaintDateLine(dc, layout);
     PaintTapFrame(dc);

@@ -24,7 +24,7 @@ struct WideMetrics {
     std::int64_t FaceBottom; // the face's bottom: above the bottom offset
     std::int64_t TextHeight;
     std::int64_t BackWidth;
-    TextPosition Position;
+    DatePosition Position;
 };
 
 std::int64_t FloorHalf(std::int64_t value)
@@ -35,20 +35,20 @@ std::int64_t FloorHalf(std::int64_t value)
 // The band gives the date line its room above or below; beside it, the band is the face.
 std::int64_t BandTop(const WideMetrics& m)
 {
-    return m.Position == TextPosition::Above ? m.Top + m.TextHeight : m.Top;
+    return m.Position == DatePosition::Above ? m.Top + m.TextHeight : m.Top;
 }
 
 std::int64_t BandBottom(const WideMetrics& m)
 {
-    return m.Position == TextPosition::Below ? m.FaceBottom - m.TextHeight : m.FaceBottom;
+    return m.Position == DatePosition::Below ? m.FaceBottom - m.TextHeight : m.FaceBottom;
 }
 
 LONG BackLeftOf(const WideMetrics& m)
 {
     switch (m.Position) {
-    case TextPosition::Right:
+    case DatePosition::Right:
         return 0;
-    case TextPosition::Left:
+    case DatePosition::Left:
         return ClampToLong(m.ItemWidth - m.BackWidth);
     default:
         return ClampToLong(FloorHalf(m.ItemWidth - m.BackWidth));
@@ -59,11 +59,11 @@ RECT TextRectOf(const WideMetrics& m, bool severalLines)
 {
     RECT text;
     switch (m.Position) {
-    case TextPosition::Below:
+    case DatePosition::Below:
         return ClampedRect(0, m.FaceBottom - m.TextHeight, m.ItemWidth, m.FaceBottom);
-    case TextPosition::Above:
+    case DatePosition::Above:
         return ClampedRect(0, m.Top, m.ItemWidth, m.Top + m.TextHeight);
-    case TextPosition::Left:
+    case DatePosition::Left:
         text = ClampedRect(0, m.Top, m.ItemWidth - m.BackWidth, m.FaceBottom);
         break;
     default:

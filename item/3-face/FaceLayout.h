@@ -2,31 +2,10 @@
 // digits, the date line's rectangle and format, and the digits of the time.
 #pragma once
 
+#include "2-settings/DatePosition.h"
 #include "platform/types.h"
 
 #include <optional>
-
-// Where the date line stands, by the numbers the settings file stores ("TextPos"). A stored
-// number that names none of these is kept as it is and puts the line right of a centred
-// clock.
-enum class TextPosition : LONG {
-    Above = 0,
-    Left = 1, // of the clock, which stands at the right edge
-    Right = 2, // of the clock, which stands at the left edge
-    Below = 3,
-};
-
-// The stored number as a position; every number is kept (a stored 7 stays 7).
-constexpr TextPosition ToTextPosition(LONG stored)
-{
-    return static_cast<TextPosition>(stored);
-}
-
-// Above or below the clock, rather than beside it.
-constexpr bool IsStacked(TextPosition position)
-{
-    return position == TextPosition::Above || position == TextPosition::Below;
-}
 
 struct FaceMetrics {
     LONG ItemWidth;
@@ -35,7 +14,7 @@ struct FaceMetrics {
     LONG BottomOffset;
     LONG LineHeight; // one line of the date text
     LONG TextHeight; // the whole date text; 0 without a template
-    TextPosition TextPos;
+    DatePosition TextPos;
     LONG BackWidth; // the background image's width; 0 without one
     LONG OffsetY; // the digits' line below the band's top
 };

@@ -113,7 +113,7 @@ TEST_F(LoadSettingsTest, EveryKeyWithItsConversion)
     EXPECT_EQ(Top, 3);
     EXPECT_FALSE(Settings.ShowTapZones);
     EXPECT_TRUE(Settings.Show12Hours);
-    EXPECT_EQ(Settings.TextPos, 3);
+    EXPECT_EQ(Settings.TextPos, DatePosition::Below);
     EXPECT_EQ(Bottom, -4);
     EXPECT_EQ(Settings.Column, 3);
     EXPECT_EQ(Settings.Row, 1);
@@ -135,7 +135,7 @@ TEST_F(LoadSettingsTest, MissingKeysKeepTheDefaults)
     EXPECT_FALSE(Settings.BuiltInNames);
     EXPECT_TRUE(Settings.ShowTapZones);
     EXPECT_FALSE(Settings.Show12Hours);
-    EXPECT_EQ(Settings.TextPos, 0);
+    EXPECT_EQ(Settings.TextPos, DatePosition::Above);
     EXPECT_EQ(Settings.Row, 2);
     EXPECT_EQ(Settings.Column, 2);
     EXPECT_EQ(Settings.TapCommands, std::vector<WideString>(4)); // N = 2 × 2, all empty

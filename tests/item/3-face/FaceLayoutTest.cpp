@@ -25,25 +25,25 @@ struct LayoutCase {
 // Width, height, top, bottom, line height, text height, text position, background width,
 // digits' offset. A stored position of 7 names no position.
 const LayoutCase LayoutCases[] = {
-    { "one line above", { 240, 81, 2, 3, 16, 16, TextPosition::Above, 100, 10 }, { 0, 18, 240, 78 }, 70, 28,
+    { "one line above", { 240, 81, 2, 3, 16, 16, DatePosition::Above, 100, 10 }, { 0, 18, 240, 78 }, 70, 28,
         { 0, 2, 240, 18 }, 0x05 },
-    { "two lines above", { 240, 97, 2, 3, 16, 32, TextPosition::Above, 100, 10 }, { 0, 34, 240, 94 }, 70, 44,
+    { "two lines above", { 240, 97, 2, 3, 16, 32, DatePosition::Above, 100, 10 }, { 0, 34, 240, 94 }, 70, 44,
         { 0, 2, 240, 34 }, 0x11 },
-    { "one line below", { 240, 81, 2, 3, 16, 16, TextPosition::Below, 100, 10 }, { 0, 2, 240, 62 }, 70, 12,
+    { "one line below", { 240, 81, 2, 3, 16, 16, DatePosition::Below, 100, 10 }, { 0, 2, 240, 62 }, 70, 12,
         { 0, 62, 240, 78 }, 0x05 },
-    { "left of the clock", { 240, 65, 2, 3, 16, 16, TextPosition::Left, 100, 10 }, { 0, 2, 240, 62 }, 140, 12,
+    { "left of the clock", { 240, 65, 2, 3, 16, 16, DatePosition::Left, 100, 10 }, { 0, 2, 240, 62 }, 140, 12,
         { 0, 2, 140, 62 }, 0x05 },
-    { "right of the clock", { 240, 96, 0, 0, 16, 16, TextPosition::Right, 100, 0 }, { 0, 0, 240, 96 }, 0, 0,
+    { "right of the clock", { 240, 96, 0, 0, 16, 16, DatePosition::Right, 100, 0 }, { 0, 0, 240, 96 }, 0, 0,
         { 100, 0, 240, 96 }, 0x05 },
-    { "any other position", { 240, 65, 2, 3, 16, 16, ToTextPosition(7), 100, 10 }, { 0, 2, 240, 62 }, 70, 12,
+    { "any other position", { 240, 65, 2, 3, 16, 16, ToDatePosition(7), 100, 10 }, { 0, 2, 240, 62 }, 70, 12,
         { 100, 2, 240, 62 }, 0x05 },
-    { "two lines beside are centred", { 240, 65, 2, 3, 15, 30, TextPosition::Left, 100, 0 }, { 0, 2, 240, 62 }, 140, 2,
+    { "two lines beside are centred", { 240, 65, 2, 3, 15, 30, DatePosition::Left, 100, 0 }, { 0, 2, 240, 62 }, 140, 2,
         { 0, 17, 140, 62 }, 0x11 },
-    { "a line beside without a background has the full width", { 240, 37, 2, 3, 16, 16, TextPosition::Right, 0, 0 },
+    { "a line beside without a background has the full width", { 240, 37, 2, 3, 16, 16, DatePosition::Right, 0, 0 },
         { 0, 2, 240, 34 }, 0, 2, { 0, 2, 240, 34 }, 0x05 },
-    { "a background wider than the item stays centred", { 240, 81, 2, 3, 16, 16, TextPosition::Above, 301, 0 },
+    { "a background wider than the item stays centred", { 240, 81, 2, 3, 16, 16, DatePosition::Above, 301, 0 },
         { 0, 18, 240, 78 }, -31, 18, { 0, 2, 240, 18 }, 0x05 },
-    { "a line just over the line height is one line", { 240, 81, 2, 3, 16, 17, TextPosition::Above, 100, 0 },
+    { "a line just over the line height is one line", { 240, 81, 2, 3, 16, 17, DatePosition::Above, 100, 0 },
         { 0, 19, 240, 78 }, 70, 19, { 0, 2, 240, 19 }, 0x05 },
 };
 
@@ -64,11 +64,11 @@ TEST(FaceLayout, SettingsAtTheEndsOfTheRangeDoNotOverflow)
 {
     constexpr LONG Max = std::numeric_limits<LONG>::max();
     constexpr LONG Min = std::numeric_limits<LONG>::min();
-    FaceLayout layout = LayOutFace({ 240, Max, Max, Min, 16, 16, TextPosition::Above, 100, Max });
+    FaceLayout layout = LayOutFace({ 240, Max, Max, Min, 16, 16, DatePosition::Above, 100, Max });
     EXPECT_EQ(layout.DigitTop, Max);
     EXPECT_EQ(layout.Band.top, Max);
     EXPECT_EQ(layout.Band.bottom, Max);
-    layout = LayOutFace({ 240, 60, Min, Min, 16, 48, TextPosition::Left, 100, Min });
+    layout = LayOutFace({ 240, 60, Min, Min, 16, 48, DatePosition::Left, 100, Min });
     EXPECT_EQ(layout.DigitTop, Min);
     EXPECT_EQ(layout.TextRect.top, 6) << "centred in 64 bits";
     EXPECT_EQ(layout.TextRect.bottom, Max);
