@@ -82,11 +82,14 @@ void Write(Canvas& sheet, const DigitFont& font, const std::string& text, int le
 
 int Sheet(const std::filesystem::path& file, const std::filesystem::path& folder, const std::vector<std::string>& names)
 {
-    std::string error;
-    std::unique_ptr<DigitFont> label = DigitFont::Open(LabelFont, error);
-    std::unique_ptr<DigitFont> caption = label ? DigitFont::Open(CaptionFont, error) : nullptr;
-    if (!caption)
-        return Fail(error);
+    auto openedLabel = DigitFont::Open(LabelFont);
+    if (!openedLabel)
+        return Fail(openedLabel.Error());
+    auto openedCaption = DigitFont::Open(CaptionFont);
+    if (!openedCaption)
+        return Fail(openedCaption.Error());
+    const DigitFont& label = **openedLabel;
+    const DigitFont& caption = **openedCaption;
     auto read = [&](const std::string& name, PngPicture& picture) -> bool {
         auto read = ReadPng(folder / (name + ".png"));
         if (!read) {
@@ -128,15 +131,15 @@ int Sheet(const std::filesystem::path& file, const std::filesystem::path& folder
         for (int x = 0; x < sheet.Width(); ++x)
             sheet.Blend(x, y, SheetColour, 1);
 
-    Write(sheet, *label, "The built-in skins, at 14:07 on a Friday", Margin, Margin - 8, 17, LabelColour);
+    Write(sheet, label, "The built-in skins, at 14:07 on a Friday", Margin, Margin - 8, 17, LabelColour);
     const char* headers[3] = { "96 dpi: TextPos=0 and TextPos=3", "192 dpi: TextPos=0", "192 dpi: TextPos=3" };
     for (int c = 0; c < 3; ++c)
-        Write(sheet, *caption, headers[c], columns[c], Margin + Caption - 2, 13, CaptionColour);
+        Write(sheet, caption, headers[c], columns[c], Margin + Caption - 2, 13, CaptionColour);
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        Write(sheet, *label, "Skin=" + names[b], Margin, top + 6, 16, LabelColour);
+        Write(sheet, label, "Skin=" + names[b], Margin, top + 6, 16, LabelColour);
         int y = top + Heading;
         for (const Row& row : blocks[b]) {
-            Write(sheet, *caption, row.Caption, Margin, y + 2, 12, CaptionColour);
+            Write(sheet, caption, row.Caption, Margin, y + 2, 12, CaptionColour);
             y += Caption;
             Draw(sheet, row.Small[0], columns[0], y);
             Draw(sheet, row.Small[1], columns[0], y + row.Small[0].Height + Gap / 2);

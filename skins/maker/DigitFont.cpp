@@ -46,7 +46,7 @@ std::optional<FontFile> MatchFont(const std::string& name)
 
 }
 
-std::unique_ptr<DigitFont> DigitFont::Open(const std::string& fileOrPattern, std::string& error)
+Result<std::unique_ptr<DigitFont>> DigitFont::Open(const std::string& fileOrPattern)
 {
     std::error_code ignored;
     std::optional<FontFile> file;
@@ -54,29 +54,21 @@ std::unique_ptr<DigitFont> DigitFont::Open(const std::string& fileOrPattern, std
         file = FontFile { fileOrPattern, 0 };
     else
         file = MatchFont(fileOrPattern);
-    if (!file) {
-        error = "fontconfig finds no font for \"" + fileOrPattern + "\"";
-        return nullptr;
-    }
+    if (!file)
+        return Failure { "fontconfig finds no font for \"" + fileOrPattern + "\"" };
 
     std::unique_ptr<DigitFont> font(new DigitFont);
     font->Path = file->Path;
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        error = "FreeType can't start";
-        return nullptr;
-    }
+    if (FT_Init_FreeType(&library) != 0)
+        return Failure { "FreeType can't start" };
     font->Library.reset(library);
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file->Path.c_str(), file->Index, &face) != 0) {
-        error = "FreeType can't open " + file->Path;
-        return nullptr;
-    }
+    if (FT_New_Face(library, file->Path.c_str(), file->Index, &face) != 0)
+        return Failure { "FreeType can't open " + file->Path };
     font->Face.reset(face);
-    if (!FT_IS_SCALABLE(face) || !font->MeasureDigits()) {
-        error = file->Path + " is not a scalable font with the ten digits";
-        return nullptr;
-    }
+    if (!FT_IS_SCALABLE(face) || !font->MeasureDigits())
+        return Failure { file->Path + " is not a scalable font with the ten digits" };
     return font;
 }
 

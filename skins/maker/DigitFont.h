@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Coverage.h"
+#include "Result.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -29,9 +30,9 @@ struct GlyphInk {
 class DigitFont {
 public:
     // The font file at that path when there is one, else the face fontconfig gives for the
-    // pattern ("DejaVu Sans:bold"), its nearest match when the machine lacks it. Null, with
-    // the reason in error, when no scalable face with all ten digits can be opened.
-    static std::unique_ptr<DigitFont> Open(const std::string& fileOrPattern, std::string& error);
+    // pattern ("DejaVu Sans:bold"), its nearest match when the machine lacks it. A failure
+    // when no scalable face with all ten digits can be opened.
+    static Result<std::unique_ptr<DigitFont>> Open(const std::string& fileOrPattern);
 
     const std::string& File() const { return Path; }
     const DigitMetrics& Metrics() const { return Measures; }

@@ -161,15 +161,16 @@ std::string RecipeOptions(const SkinRecipe& recipe)
 
 Result<void> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& folder)
 {
-    std::string error;
-    std::unique_ptr<DigitFont> marks = DigitFont::Open(MarkFont, error);
-    if (!marks)
-        return Failure { error };
+    auto openedMarks = DigitFont::Open(MarkFont);
+    if (!openedMarks)
+        return Failure { openedMarks.Error() };
+    std::unique_ptr<DigitFont> marks = std::move(*openedMarks);
     std::unique_ptr<DigitFont> digits;
     if (recipe.Digits == SkinDigits::Font) {
-        digits = DigitFont::Open(recipe.Font, error);
-        if (!digits)
-            return Failure { error };
+        auto opened = DigitFont::Open(recipe.Font);
+        if (!opened)
+            return Failure { opened.Error() };
+        digits = std::move(*opened);
     }
     SkinLook look = LookOf(recipe);
     SkinLayout layout = LayOutSkin(recipe, look, digits.get(), *marks);
