@@ -13,11 +13,7 @@ bool DrawnText::Replay(const DrawTarget& target, const RECT& clip, const TextDra
 void DrawnText::Found(const DrawTarget& target, const RECT& clip, const TextDrawing& drawing)
 {
     Text.assign(drawing.Text);
-    Format = drawing.Format;
-    Area = drawing.Area;
-    TextColor = drawing.TextColor;
-    BkColor = drawing.BkColor;
-    BkMode = drawing.BkMode;
+    Style = drawing.Style;
     Clip = clip;
     Pixels.Found(target, clip);
 }
@@ -28,10 +24,15 @@ void DrawnText::Left(const DrawTarget& target, const RECT& touched)
     Pixels.Left(target, touched);
 }
 
+bool TextStyle::operator==(const TextStyle& other) const
+{
+    return Format == other.Format && SameRect(Area, other.Area) && TextColor == other.TextColor
+        && BkColor == other.BkColor && BkMode == other.BkMode;
+}
+
 bool DrawnText::Same(const TextDrawing& drawing) const
 {
-    return drawing.Format == Format && SameRect(drawing.Area, Area) && drawing.TextColor == TextColor
-        && drawing.BkColor == BkColor && drawing.BkMode == BkMode && drawing.Text == Text;
+    return drawing.Style == Style && drawing.Text == Text;
 }
 
 } // namespace Platform

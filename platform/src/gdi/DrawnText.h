@@ -9,15 +9,22 @@
 
 namespace Platform {
 
-// One DrawTextW call as it decides the pixels: the text, its format, its rectangle on the
-// target in device coordinates and the context's colours.
-struct TextDrawing {
-    std::u16string_view Text;
+// What besides its text decides the pixels of a DrawTextW call: its format, its rectangle
+// on the target in device coordinates and the context's colours.
+struct TextStyle {
     UINT Format = 0;
     RECT Area {};
     COLORREF TextColor = 0;
     COLORREF BkColor = 0;
     int BkMode = 0;
+
+    bool operator==(const TextStyle& other) const;
+};
+
+// One DrawTextW call as it decides the pixels.
+struct TextDrawing {
+    std::u16string_view Text;
+    TextStyle Style;
 };
 
 class DrawnText {
@@ -35,11 +42,7 @@ private:
     bool Same(const TextDrawing& drawing) const;
 
     std::u16string Text;
-    UINT Format = 0;
-    RECT Area {};
-    COLORREF TextColor = 0;
-    COLORREF BkColor = 0;
-    int BkMode = 0;
+    TextStyle Style;
     RECT Clip {};
     RECT Touched {};
     DrawMemo Pixels;

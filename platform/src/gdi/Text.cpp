@@ -208,8 +208,8 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
     RECT clip = format & DT_NOCLIP ? target.Clip : Intersect(target.Clip, target.ToDevice(area));
     // Text drawn outside its rectangle can reach anywhere: only clipped text is kept.
     DrawnText* last = format & DT_NOCLIP ? nullptr : LastDrawn(realized);
-    const TextDrawing drawing { view, format, target.ToDevice(area), context->TextColor, context->BkColor,
-        context->BkMode };
+    const TextDrawing drawing { view,
+        { format, target.ToDevice(area), context->TextColor, context->BkColor, context->BkMode } };
     if (last && last->Replay(target, clip, drawing))
         return placed ? top - area.top + height : height;
     PixmanImage canvas = format & DT_NOCLIP ? target.Image() : target.Image(area);
