@@ -47,16 +47,19 @@ std::string Utf16(std::u16string_view text, bool bigEndian)
     return bytes;
 }
 
+// A text, a lookup in it and the value it gives ("<none>" when it finds nothing).
+struct LookupCase {
+    std::u16string Text;
+    const WCHAR* Section;
+    const WCHAR* Key;
+    std::u16string Value;
+};
+
 } // namespace
 
 TEST(IniFileLines, LineEndRulesAsUsersFilesRelyOnThem)
 {
-    struct Case {
-        std::u16string Text;
-        const WCHAR* Section;
-        const WCHAR* Key;
-        std::u16string Value;
-    } cases[] = {
+    const LookupCase cases[] = {
         { u"[Main]\r\nFont=x\r\n", u"Main", u"Font", u"x" },
         { u"[Main]\r\nFont=x", u"Main", u"Font", u"x" }, // last line without a line end
         { u"[Main]\nFont=x\n", u"Main", u"Font", u"<none>" }, // LF restarts the line: no nodes at all
@@ -72,7 +75,7 @@ TEST(IniFileLines, LineEndRulesAsUsersFilesRelyOnThem)
         { u"[Main]\r\n\r\n\r\nA=1\r\n", u"Main", u"A", u"1" },
         { u"A=0\r\n[Main]\r\nA=1", u"Main", u"A", u"1" }, // keys before any section are dropped
     };
-    for (const Case& c : cases) {
+    for (const LookupCase& c : cases) {
         ParsedText parsed(c.Text);
         EXPECT_EQ(parsed.Get(c.Section, c.Key), c.Value) << Utf8(c.Text);
     }
@@ -80,12 +83,7 @@ TEST(IniFileLines, LineEndRulesAsUsersFilesRelyOnThem)
 
 TEST(IniFileLines, NamesValuesAndBracketsAreTakenAsWritten)
 {
-    struct Case {
-        std::u16string Text;
-        const WCHAR* Section;
-        const WCHAR* Key;
-        std::u16string Value;
-    } cases[] = {
+    const LookupCase cases[] = {
         { u"[Main\r\nA=1", u"Main", u"A", u"<none>" },
         { u"[Main\r\nA=1", u"Mai", u"A", u"1" },
         { u"[Main] \r\nA=1", u"Main]", u"A", u"1" },
@@ -107,7 +105,7 @@ TEST(IniFileLines, NamesValuesAndBracketsAreTakenAsWritten)
         { u"[", u"", u"A", u"<none>" },
         { u"[Main]\r\n[", u"Main", u"[", u"<none>" },
     };
-    for (const Case& c : cases) {
+    for (const LookupCase& c : cases) {
         ParsedText parsed(c.Text);
         EXPECT_EQ(parsed.Get(c.Section, c.Key), c.Value) << Utf8(c.Text) << " / " << Utf8(c.Key);
     }
