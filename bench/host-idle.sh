@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs `today run` with the clock shown beside `xclock -digital -update 1` (Debian's
-# x11-apps, a clock a user might pick instead) on the same display for a minute (or the
-# seconds given), and prints how often each woke up, how much processor time each used and
-# how much anonymous memory each holds, with today's ratio to xclock. Beside them runs the
-# floor: a program that only waits in poll(2) for a second at a time, as often as the
-# clock wakes, so that today's processor time is also given as a multiple of what a
-# wake-up costs this machine at all. The goals: at most 1.0 wake-up a second, at most
-# 0.05 ms of processor time a second, at most 4 MB of anonymous memory. Without a display
-# it starts Xvfb.
+# Runs `today run` with the clock shown beside two clocks a user might pick instead, on the
+# same display for a minute (or the seconds given): `xclock -digital -update 1` (Debian's
+# x11-apps) and conky set up as a clock alone (conky-std); both are installed here when
+# missing. Prints how often each woke up, how much processor time each used and how much
+# anonymous memory each holds, with today's ratio to each. Beside them runs the floor: a
+# program that only waits in poll(2) for a second at a time, as often as the clock wakes,
+# so that today's processor time is also given as a multiple of what a wake-up costs this
+# machine at all. The goals: at most 1.0 wake-up a second, at most 0.05 ms of processor time
+# a second, at most 4 MB of anonymous memory. Without a display it starts Xvfb.
 #
 #   bench/host-idle.sh [SECONDS]      BUILD=dir picks the build (default build/release)
 set -euo pipefail
@@ -15,14 +15,21 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 build=${BUILD:-$top/build/release}
 
-if ! command -v xclock >/dev/null; then
+# The peers are Debian packages, installed here when missing.
+need() {
+  command -v "$1" >/dev/null && return
   if [ "$(id -u)" -eq 0 ]; then
-    apt-get install -y x11-apps >/dev/null
+    local log
+    log=$(mktemp)
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "$2" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; exit 1; }
+    rm -f "$log"
   else
-    echo "host-idle: xclock is missing; install it with: sudo apt-get install x11-apps" >&2
+    echo "host-idle: $1 is missing; install it with: sudo apt-get install $2" >&2
     exit 1
   fi
-fi
+}
+need xclock x11-apps
+need conky conky-std
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target today Ovalmere_files >/dev/null
@@ -38,6 +45,12 @@ cleanup() {
 trap cleanup EXIT
 
 "$today" install "$build/Ovalmere.so" --root "$scratch/device" >/dev/null
+# conky as a user would set it up for a clock alone: the time, once a second, in its window.
+cat >"$scratch/conky.conf" <<'CONKY'
+conky.config = { out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'normal',
+                 update_interval = 1, double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=20' }
+conky.text = [[${time %H:%M}]]
+CONKY
 cc -O2 -x c -o "$scratch/floor" - <<'FLOOR'
 #include <poll.h>
 int main(void) { for (;;) poll(0, 0, 1000); }
@@ -55,6 +68,9 @@ pids+=("$host")
 xclock -digital -update 1 2>/dev/null &
 peer=$!
 pids+=("$peer")
+conky -q -c "$scratch/conky.conf" 2>/dev/null &
+conky=$!
+pids+=("$conky")
 "$scratch/floor" &
 floor=$!
 pids+=("$floor")
@@ -71,6 +87,8 @@ host_switches=$(switches "$host")
 host_cpu=$(cpu "$host")
 peer_switches=$(switches "$peer")
 peer_cpu=$(cpu "$peer")
+conky_switches=$(switches "$conky")
+conky_cpu=$(cpu "$conky")
 floor_cpu=$(cpu "$floor")
 start=$(date +%s.%N)
 sleep "$seconds"
@@ -78,21 +96,29 @@ host_switches=$(($(switches "$host") - host_switches))
 host_cpu=$(($(cpu "$host") - host_cpu))
 peer_switches=$(($(switches "$peer") - peer_switches))
 peer_cpu=$(($(cpu "$peer") - peer_cpu))
+conky_switches=$(($(switches "$conky") - conky_switches))
+conky_cpu=$(($(cpu "$conky") - conky_cpu))
 floor_cpu=$(($(cpu "$floor") - floor_cpu))
 end=$(date +%s.%N)
 host_anonymous=$(anonymous "$host")
 peer_anonymous=$(anonymous "$peer")
-kill -TERM "$host" "$peer"
-wait "$host" "$peer" || true
+conky_anonymous=$(anonymous "$conky")
+kill -TERM "$host" "$peer" "$conky"
+wait "$host" "$peer" "$conky" || true
 
 awk -v hs="$host_switches" -v hc="$host_cpu" -v ps="$peer_switches" -v pc="$peer_cpu" -v fc="$floor_cpu" \
+  -v cs="$conky_switches" -v cc="$conky_cpu" -v ca="$conky_anonymous" \
   -v ha="$host_anonymous" -v pa="$peer_anonymous" -v a="$start" -v b="$end" '
   BEGIN {
     elapsed = b - a
-    printf "today run beside xclock -digital -update 1, %.0f s with the clocks shown\n", elapsed
-    printf "%-22s %10s %10s %8s %8s\n", "", "today", "xclock", "ratio", "goal"
-    printf "%-22s %10.2f %10.2f %8.2f %8s\n", "wake-ups per second", hs / elapsed, ps / elapsed, (ps ? hs / ps : 0), "<= 1.0"
-    printf "%-22s %10.3f %10.3f %8.2f %8s\n", "CPU ms per second", hc / 1e6 / elapsed, pc / 1e6 / elapsed, (pc ? hc / pc : 0), "<= 0.05"
-    printf "%-22s %10.3f %10s %8.2f %8s\n", "  a bare poll(2) loop", fc / 1e6 / elapsed, "", (fc ? hc / fc : 0), "(today/it)"
-    printf "%-22s %10.0f %10.0f %8.2f %8s\n", "anonymous memory kB", ha, pa, (pa ? ha / pa : 0), "<= 4096"
+    printf "today run beside xclock -digital -update 1 and a clock-only conky, %.0f s with the clocks shown\n", elapsed
+    printf "%-22s %9s %9s %9s %9s %9s %8s\n", "", "today", "xclock", "conky", "/xclock", "/conky", "goal"
+    printf "%-22s %9.2f %9.2f %9.2f %9.2f %9.2f %8s\n", "wake-ups per second", hs / elapsed, ps / elapsed, cs / elapsed,
+      (ps ? hs / ps : 0), (cs ? hs / cs : 0), "<= 1.0"
+    printf "%-22s %9.3f %9.3f %9.3f %9.2f %9.2f %8s\n", "CPU ms per second", hc / 1e6 / elapsed, pc / 1e6 / elapsed,
+      cc / 1e6 / elapsed, (pc ? hc / pc : 0), (cc ? hc / cc : 0), "<= 0.05"
+    printf "%-22s %9.3f %9s %9s %9.2f %9s %8s\n", "  a bare poll(2) loop", fc / 1e6 / elapsed, "", "", (fc ? hc / fc : 0), "",
+      "(today/it)"
+    printf "%-22s %9.0f %9.0f %9.0f %9.2f %9.2f %8s\n", "anonymous memory kB", ha, pa, ca, (pa ? ha / pa : 0),
+      (ca ? ha / ca : 0), "<= 4096"
   }'
