@@ -150,16 +150,6 @@ void CheckTaps(const CheckedFile& file, const ClockSettings& settings, FindingLi
     }
 }
 
-const char* TimeLocaleName()
-{
-    for (const char* variable : { "LC_ALL", "LC_TIME", "LANG" }) {
-        const char* name = std::getenv(variable);
-        if (name && *name)
-            return name;
-    }
-    return "C";
-}
-
 // The command that makes the locale, the way scripts/install-deps makes the ones the
 // project needs.
 std::string LocaledefCommand(const std::string& name)
@@ -176,7 +166,7 @@ void CheckNames(const CheckedFile& file, const ClockSettings& settings, FindingL
 {
     if (settings.BuiltInNames)
         return;
-    std::string name = TimeLocaleName();
+    std::string name = Device::TimeLocaleName();
     locale_t locale = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
     if (locale) {
         freelocale(locale);

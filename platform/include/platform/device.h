@@ -96,6 +96,10 @@ void UseSystemClock();
 // thousands of years. Nothing for any other text or a date or time that doesn't exist.
 std::optional<SYSTEMTIME> ParseTime(std::string_view text);
 
+// The locale whose month and weekday names GetLocaleInfoW gives: the first of LC_ALL,
+// LC_TIME and LANG that is set and not empty, else "C".
+const char* TimeLocaleName();
+
 // The device's screen. Changing it clears the screen's pixels to black.
 struct ScreenSettings {
     int Width = 240;

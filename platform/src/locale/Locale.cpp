@@ -1,4 +1,5 @@
 #include "platform/locale.h"
+#include "platform/device.h"
 #include "platform/testing.h"
 #include "platform/wide.h"
 
@@ -28,16 +29,6 @@ int LangInfoItem(LCTYPE item)
     return -1;
 }
 
-const char* TimeLocaleName()
-{
-    for (const char* variable : { "LC_ALL", "LC_TIME", "LANG" }) {
-        const char* name = std::getenv(variable);
-        if (name && *name)
-            return name;
-    }
-    return "C";
-}
-
 // The process's LC_TIME locale as its environment names it. Its character set is taken
 // from the same locale, so that the names decode as they were written.
 class TimeLocale {
@@ -47,7 +38,7 @@ public:
     static const TimeLocale& Current()
     {
         static std::optional<TimeLocale> current;
-        const char* name = TimeLocaleName();
+        const char* name = Device::TimeLocaleName();
         if (!current || current->Name != name)
             current.emplace(name);
         return *current;
@@ -167,4 +158,14 @@ int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size)
     std::copy(text->begin(), text->end(), buffer);
     buffer[text->size()] = 0;
     return needed;
+}
+
+const char* Device::TimeLocaleName()
+{
+    for (const char* variable : { "LC_ALL", "LC_TIME", "LANG" }) {
+        const char* name = std::getenv(variable);
+        if (name && *name)
+            return name;
+    }
+    return "C";
 }
