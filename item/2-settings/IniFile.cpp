@@ -178,8 +178,13 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
 
 const IniNode* IniFile::FindNode(const IniNode* first, const WCHAR* name)
 {
+    // Most names of a chain differ from the one looked for in their first character, which
+    // is compared here before the whole name. Where a node's name is empty, its first
+    // "character" is the line's end, "=" or "]", which the whole comparison also rejects.
+    const WCHAR initial = FoldCase(*name);
     for (const IniNode* node = first; node; node = node->Next) {
-        if (NameMatches(*node, name))
+        bool mayMatch = *name == 0 || !node->Begin || FoldCase(node->Begin[*node->Begin == u'[' ? 1 : 0]) == initial;
+        if (mayMatch && NameMatches(*node, name))
             return node;
     }
     return nullptr;

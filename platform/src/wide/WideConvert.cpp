@@ -1,25 +1,52 @@
 #include "Utf8.h"
 #include "platform/wide.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using namespace Platform;
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Bytes below 0x80 at the start of text, eight at a time while they last.
+std::size_t AsciiRunLength(std::string_view text)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::size_t run = 0;
+    for (std::uint64_t word; run + 8 <= text.size(); run += 8) {
+        std::memcpy(&word, text.data() + run, 8);
+        if (word & HighBits)
+            break;
+    }
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80)
+        ++run;
+    return run;
+}
+
+} // namespace
 
 std::size_t mbstowcs(WCHAR* dst, const char* src, std::size_t count)
 {
     std::string_view text(src, std::strlen(src));
     std::size_t written = 0;
     for (std::size_t at = 0; at < text.size();) {
-        // Settings files are nearly all ASCII: one byte, one character.
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            if (dst && written + 1 > count)
-                break;
-            if (dst)
-                dst[written] = static_cast<WCHAR>(text[at]);
-            ++written;
-            ++at;
+        // Settings files are nearly all ASCII: a run of one-byte characters is found first
+        // and then widened in one plain loop, which the compiler turns into vector code.
+        std::size_t run = AsciiRunLength(text.substr(at, dst ? std::min(text.size() - at, count - written) : npos));
+        if (run > 0) {
+            if (dst) {
+                for (std::size_t i = 0; i < run; ++i)
+                    dst[written + i] = static_cast<unsigned char>(text[at + i]);
+            }
+            written += run;
+            at += run;
             continue;
         }
+        if (static_cast<unsigned char>(text[at]) < 0x80)
+            break; // no room left for it
         char32_t c;
         std::size_t used = DecodeUtf8(text, at, c);
         std::size_t units = c >= 0x10000 ? 2 : 1;
