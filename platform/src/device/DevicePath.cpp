@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <vector>
@@ -21,23 +23,37 @@ namespace {
 // As many links as the kernel follows in one path.
 constexpr int MaxLinks = 40;
 
-// The names of a device path: '\' and '/' separate them, empty names and "." are skipped
-// and ".." takes the name before it away, never climbing above the root.
-std::vector<std::string> DeviceNames(std::u16string_view devicePath)
+// A device path as UTF-8 names joined by '/': '\' and '/' separate them, empty names and
+// "." are skipped and ".." takes the name before it away, never climbing above the root.
+// Done in place, since the names never take more room than the path did.
+std::string JoinedDeviceNames(std::u16string_view devicePath)
+{
+    std::string path = WideToUtf8(devicePath);
+    std::size_t out = 0;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
+        std::string_view name(path.data() + start, end - start);
+        if (name == "..") {
+            std::size_t slash = out == 0 ? std::string::npos : path.rfind('/', out - 1);
+            out = slash == std::string::npos ? 0 : slash;
+        } else if (!name.empty() && name != ".") {
+            if (out > 0)
+                path[out++] = '/';
+            std::memmove(path.data() + out, name.data(), name.size());
+            out += name.size();
+        }
+        start = end + 1;
+    }
+    path.resize(out);
+    return path;
+}
+
+std::vector<std::string> DeviceNames(std::string_view joined)
 {
     std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= devicePath.size()) {
-        std::size_t end = devicePath.find_first_of(u"\\/", start);
-        if (end == std::u16string_view::npos)
-            end = devicePath.size();
-        std::u16string_view name = devicePath.substr(start, end - start);
-        if (name == u"..") {
-            if (!names.empty())
-                names.pop_back();
-        } else if (!name.empty() && name != u".") {
-            names.push_back(WideToUtf8(name));
-        }
+    for (std::size_t start = 0; start < joined.size();) {
+        std::size_t end = std::min(joined.find('/', start), joined.size());
+        names.emplace_back(joined.substr(start, end - start));
         start = end + 1;
     }
     return names;
@@ -217,24 +233,18 @@ private:
 // The kernel's own walk inside the root, in one call, for a path whose names all match
 // exactly; it follows links as PathWalk does. Empty when the kernel lacks openat2 or
 // anything on the way differs.
-FileDescriptor OpenExactly(const std::vector<std::string>& names, int flags)
+FileDescriptor OpenExactly(const std::string& joinedNames, int flags)
 {
     static bool lacking = false;
-    if (lacking || names.empty())
+    if (lacking || joinedNames.empty())
         return {};
-    std::string relative;
-    for (const std::string& name : names) {
-        if (!relative.empty())
-            relative += '/';
-        relative += name;
-    }
     const int root = RootFolder();
     if (root < 0)
         return {};
     open_how how {};
     how.flags = static_cast<std::uint64_t>(flags);
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-    long descriptor = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
+    long descriptor = ::syscall(SYS_openat2, root, joinedNames.c_str(), &how, sizeof how);
     if (descriptor < 0 && errno == ENOSYS)
         lacking = true;
     return FileDescriptor(static_cast<int>(descriptor));
@@ -267,18 +277,18 @@ DWORD ErrorFromErrno(int error)
 
 DeviceLocation ResolveDevicePath(std::u16string_view devicePath)
 {
-    return PathWalk().Resolve(DeviceNames(devicePath));
+    return PathWalk().Resolve(DeviceNames(JoinedDeviceNames(devicePath)));
 }
 
 FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t mode)
 {
-    std::vector<std::string> names = DeviceNames(devicePath);
+    std::string names = JoinedDeviceNames(devicePath);
     // A name to create may match an existing one in another case, which only the walk sees.
     if (!(flags & O_CREAT)) {
         if (FileDescriptor file = OpenExactly(names, flags))
             return file;
     }
-    DeviceLocation location = PathWalk().Resolve(std::move(names));
+    DeviceLocation location = PathWalk().Resolve(DeviceNames(names));
     if (location.Error != ERROR_SUCCESS) {
         SetLastError(location.Error);
         return {};

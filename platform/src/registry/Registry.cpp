@@ -14,7 +14,7 @@ namespace {
 // each call, so a key opened before another process changed the file sees the change.
 struct OpenKey {
     std::u16string_view RootName; // one of the predefined roots' names below, never freed
-    std::vector<std::u16string> Path;
+    std::u16string Path; // as JoinKeyPath gives it
 };
 
 HandleTable<OpenKey>& OpenKeys()
@@ -41,12 +41,10 @@ std::optional<OpenKey> Below(HKEY root, LPCWSTR subKey)
         return std::nullopt;
     if (!subKey)
         return *key;
-    std::vector<std::u16string> names = SplitKeyPath(subKey);
-    if (key->Path.empty())
-        return OpenKey { key->RootName, std::move(names) };
-    OpenKey below = *key;
-    below.Path.insert(below.Path.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-    return below;
+    std::u16string names = JoinKeyPath(subKey);
+    if (key->Path.empty() || names.empty())
+        return OpenKey { key->RootName, key->Path.empty() ? std::move(names) : key->Path };
+    return OpenKey { key->RootName, key->Path + u'\\' + names };
 }
 
 RegistryNode* FindKey(const OpenKey& key)
@@ -82,7 +80,7 @@ LONG RegCreateKeyExW(
     auto key = Below(root, subKey);
     if (!key)
         return ERROR_INVALID_HANDLE;
-    if (std::any_of(key->Path.begin(), key->Path.end(), [](const auto& name) { return HasControlCharacter(name); }))
+    if (HasControlCharacter(key->Path))
         return ERROR_INVALID_NAME;
     if (!IsValidKeyPath(key->Path))
         return ERROR_INVALID_PARAMETER;
@@ -192,10 +190,12 @@ LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey)
         return ERROR_INVALID_HANDLE;
     if (key->Path.empty())
         return ERROR_ACCESS_DENIED;
-    std::u16string last = key->Path.back();
-    key->Path.pop_back();
+    std::u16string_view path = key->Path;
+    std::size_t slash = path.rfind(u'\\');
+    std::u16string_view parentPath = slash == path.npos ? std::u16string_view() : path.substr(0, slash);
+    std::u16string_view last = path.substr(slash == path.npos ? 0 : slash + 1);
     return ChangeRegistry([&](RegistryTree& tree, bool& changed) -> LONG {
-        RegistryNode* parent = tree.Find(key->RootName, key->Path);
+        RegistryNode* parent = tree.Find(key->RootName, parentPath);
         if (!parent || !parent->RemoveChild(last))
             return ERROR_FILE_NOT_FOUND;
         changed = true;

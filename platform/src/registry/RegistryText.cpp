@@ -330,19 +330,20 @@ private:
         Current = nullptr;
         if (!line.ends_with(']'))
             return Fail(LineNumber, "a key's name must end in ']'");
-        std::vector<std::u16string> names = SplitKeyPath(Utf8ToWide(line.substr(1, line.size() - 2)));
-        if (names.empty() || !Result.Tree.Root(names.front()))
+        std::u16string path = JoinKeyPath(Utf8ToWide(line.substr(1, line.size() - 2)));
+        std::u16string_view root;
+        KeyNames names(path);
+        if (!names.Next(root) || !Result.Tree.Root(root))
             return Fail(LineNumber,
                 "a key must be below HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS");
-        std::u16string root = std::move(names.front());
-        names.erase(names.begin());
-        if (names.size() > MaxKeyDepth)
+        std::u16string_view below = std::u16string_view(path).substr(std::min(root.size() + 1, path.size()));
+        if (KeyDepth(below) > MaxKeyDepth)
             return Fail(LineNumber, "a key deeper than " + std::to_string(MaxKeyDepth) + " levels");
-        if (std::any_of(names.begin(), names.end(), [](const auto& name) { return HasControlCharacter(name); }))
+        if (HasControlCharacter(below))
             return Fail(LineNumber, "a key name with a control character");
-        if (!IsValidKeyPath(names))
+        if (!IsValidKeyPath(below))
             return Fail(LineNumber, "a key name longer than " + std::to_string(MaxKeyNameLength) + " characters");
-        Current = Result.Tree.FindOrCreate(root, names);
+        Current = Result.Tree.FindOrCreate(root, below);
     }
 
     void TakeValue(std::string_view raw, std::string_view line, std::size_t number = 0)

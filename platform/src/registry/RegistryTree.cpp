@@ -37,27 +37,45 @@ bool SameName(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
-std::vector<std::u16string> SplitKeyPath(std::u16string_view path)
+std::u16string JoinKeyPath(std::u16string_view path)
 {
-    std::vector<std::u16string> names;
-    names.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), u'\\')) + 1);
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(u'\\', start);
-        if (end == std::u16string_view::npos)
-            end = path.size();
-        if (end > start)
-            names.emplace_back(path.substr(start, end - start));
+    std::u16string joined;
+    joined.reserve(path.size());
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = std::min(path.find(u'\\', start), path.size());
+        if (end > start) {
+            if (!joined.empty())
+                joined += u'\\';
+            joined += path.substr(start, end - start);
+        }
         start = end + 1;
     }
-    return names;
+    return joined;
 }
 
-bool IsValidKeyPath(const std::vector<std::u16string>& path)
+bool KeyNames::Next(std::u16string_view& name)
 {
-    return path.size() <= MaxKeyDepth && std::none_of(path.begin(), path.end(), [](const std::u16string& name) {
-        return name.size() > MaxKeyNameLength;
-    });
+    if (Rest.empty())
+        return false;
+    std::size_t end = std::min(Rest.find(u'\\'), Rest.size());
+    name = Rest.substr(0, end);
+    Rest.remove_prefix(std::min(end + 1, Rest.size()));
+    return true;
+}
+
+std::size_t KeyDepth(std::u16string_view path)
+{
+    return path.empty() ? 0 : static_cast<std::size_t>(std::count(path.begin(), path.end(), u'\\')) + 1;
+}
+
+bool IsValidKeyPath(std::u16string_view path)
+{
+    KeyNames names(path);
+    for (std::u16string_view name; names.Next(name);) {
+        if (name.size() > MaxKeyNameLength)
+            return false;
+    }
+    return KeyDepth(path) <= MaxKeyDepth;
 }
 
 bool IsValidValueName(std::u16string_view name)
@@ -149,19 +167,21 @@ RegistryNode* RegistryTree::Root(std::u16string_view rootName) const
     return nullptr;
 }
 
-RegistryNode* RegistryTree::Find(std::u16string_view rootName, const std::vector<std::u16string>& path) const
+RegistryNode* RegistryTree::Find(std::u16string_view rootName, std::u16string_view path) const
 {
     RegistryNode* node = Root(rootName);
-    for (std::size_t i = 0; node && i < path.size(); ++i)
-        node = node->FindChild(path[i]);
+    KeyNames names(path);
+    for (std::u16string_view name; node && names.Next(name);)
+        node = node->FindChild(name);
     return node;
 }
 
-RegistryNode* RegistryTree::FindOrCreate(std::u16string_view rootName, const std::vector<std::u16string>& path)
+RegistryNode* RegistryTree::FindOrCreate(std::u16string_view rootName, std::u16string_view path)
 {
     RegistryNode* node = Root(rootName);
-    for (std::size_t i = 0; node && i < path.size(); ++i)
-        node = &node->FindOrAddChild(path[i]);
+    KeyNames names(path);
+    for (std::u16string_view name; node && names.Next(name);)
+        node = &node->FindOrAddChild(name);
     return node;
 }
 

@@ -79,9 +79,10 @@ public:
 
     RegistryNode* Root(std::u16string_view rootName) const;
 
-    // Follows a path of names from a root; null when a key on the way is missing.
-    RegistryNode* Find(std::u16string_view rootName, const std::vector<std::u16string>& path) const;
-    RegistryNode* FindOrCreate(std::u16string_view rootName, const std::vector<std::u16string>& path);
+    // Follows a key path (as JoinKeyPath gives it) from a root; null when a key on the way
+    // is missing.
+    RegistryNode* Find(std::u16string_view rootName, std::u16string_view path) const;
+    RegistryNode* FindOrCreate(std::u16string_view rootName, std::u16string_view path);
 
     // The text in UTF-8, with its first line and line ends as read.
     std::string Serialize() const;
@@ -116,13 +117,31 @@ ParsedRegistry ParseRegistry(std::string_view bytes);
 // The bytes of the file for a tree, in the encoding it was read in.
 std::string EncodeRegistry(const RegistryTree& tree);
 
-// Splits a key path at backslashes, skipping empty names.
-std::vector<std::u16string> SplitKeyPath(std::u16string_view path);
+// A key path's names joined by one backslash each: empty names are skipped. One string
+// for the whole path, so that opening a key makes one heap call for it, not one a name.
+std::u16string JoinKeyPath(std::u16string_view path);
 
-// Whether a key path (below its root) or a value name is within what the device allows:
-// names no longer than the lengths above, no deeper than MaxKeyDepth; a value name with no
-// control character either.
-bool IsValidKeyPath(const std::vector<std::u16string>& path);
+// The names of a joined key path, front to back.
+class KeyNames {
+public:
+    explicit KeyNames(std::u16string_view path)
+        : Rest(path)
+    {
+    }
+    // The next name; false once there is none.
+    bool Next(std::u16string_view& name);
+
+private:
+    std::u16string_view Rest;
+};
+
+// How many names a joined key path has.
+std::size_t KeyDepth(std::u16string_view path);
+
+// Whether a joined key path (below its root) or a value name is within what the device
+// allows: names no longer than the lengths above, no deeper than MaxKeyDepth; a value name
+// with no control character either.
+bool IsValidKeyPath(std::u16string_view path);
 bool IsValidValueName(std::u16string_view name);
 
 // Names end up as lines of the registry file, so a line break can't be part of one.

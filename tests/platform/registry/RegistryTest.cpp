@@ -238,3 +238,45 @@ TEST_F(Registry, BinaryAndOtherTypesRoundTripExactly)
     EXPECT_EQ(std::memcmp(pair, pairBack, sizeof pair), 0);
     RegCloseKey(key);
 }
+
+TEST_F(Registry, AKeyPathNamesTheSameKeyHoweverItIsWritten)
+{
+    SetRegistryText(u"Software\\Vendor\\Clock", u"DLL", u"clock.so");
+    HKEY vendor = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"\\Software\\\\Vendor\\", 0, KEY_READ, &vendor), ERROR_SUCCESS);
+    struct Case {
+        HKEY Root;
+        const WCHAR* Path;
+        LONG Expected;
+    };
+    const Case cases[] = {
+        { HKEY_LOCAL_MACHINE, u"Software\\Vendor\\Clock", ERROR_SUCCESS },
+        { HKEY_LOCAL_MACHINE, u"software\\\\VENDOR\\clock\\", ERROR_SUCCESS },
+        { vendor, u"Clock", ERROR_SUCCESS },
+        { vendor, u"\\clock\\\\", ERROR_SUCCESS },
+        { vendor, u"Vendor\\Clock", ERROR_FILE_NOT_FOUND },
+        { HKEY_LOCAL_MACHINE, u"Software\\Clock", ERROR_FILE_NOT_FOUND },
+    };
+    for (const Case& c : cases) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(c.Root, c.Path, 0, KEY_READ, &key), c.Expected) << WideToUtf8(c.Path);
+        if (c.Expected != ERROR_SUCCESS)
+            continue;
+        WCHAR text[16] = {};
+        DWORD size = sizeof text;
+        EXPECT_EQ(RegQueryValueExW(key, u"DLL", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS)
+            << WideToUtf8(c.Path);
+        EXPECT_EQ(std::u16string(text), u"clock.so") << WideToUtf8(c.Path);
+        RegCloseKey(key);
+    }
+
+    // The same key through an open one; then a key right below a root, and no root at all.
+    EXPECT_EQ(RegDeleteKeyW(vendor, u"Clock\\"), ERROR_SUCCESS);
+    EXPECT_EQ(QueryText(u"Software\\Vendor\\Clock", u"DLL"), u"<open 2>");
+    RegCloseKey(vendor);
+    SetRegistryText(u"Top", u"DLL", u"top.so");
+    EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\Top"), ERROR_SUCCESS);
+    EXPECT_EQ(QueryText(u"Top", u"DLL"), u"<open 2>");
+    EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"\\\\"), ERROR_ACCESS_DENIED);
+    EXPECT_NE(RegistryFileText().find("[HKEY_LOCAL_MACHINE\\Software\\Vendor]"), std::string::npos);
+}
