@@ -4,6 +4,7 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -13,6 +14,7 @@ constexpr WCHAR CarriageReturn = u'\r';
 constexpr std::size_t NameBufferLength = 260;
 constexpr std::size_t IntBufferLength = 20;
 constexpr std::size_t FirstBlockSize = 64;
+constexpr std::uint64_t LineMarks = 1u | 1u << LineFeed | 1u << CarriageReturn | std::uint64_t { 1 } << u';';
 
 // Copies m characters from text into a buffer of n: the length rule of names and values.
 void CopyCut(WCHAR* buffer, std::size_t n, const WCHAR* text, std::size_t m)
@@ -125,6 +127,10 @@ bool IniFile::Parse(const WCHAR* text)
     IniNode* section = nullptr;
     IniNode* lastKey = nullptr;
     for (;;) {
+        // Only LF, CR, ";" and the end mean anything here, and all four are below 64: most
+        // characters are passed over with one comparison.
+        while (*at >= 64 || !(LineMarks >> *at & 1))
+            ++at;
         if (*at == LineFeed) {
             lineStart = at;
         } else if (*at == CarriageReturn) {
@@ -159,6 +165,8 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
         return false;
     node->Begin = begin;
     node->End = end;
+    if (node->NameLength() > 0)
+        node->Initial = FoldCase(begin[*begin == u'[' ? 1 : 0]);
     if (*begin == u'[') {
         if (!Sections)
             Sections = node;
@@ -178,13 +186,10 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
 
 const IniNode* IniFile::FindNode(const IniNode* first, const WCHAR* name)
 {
-    // Most names of a chain differ from the one looked for in their first character, which
-    // is compared here before the whole name. Where a node's name is empty, its first
-    // "character" is the line's end, "=" or "]", which the whole comparison also rejects.
+    // Most names of a chain differ from the one looked for in their first character.
     const WCHAR initial = FoldCase(*name);
     for (const IniNode* node = first; node; node = node->Next) {
-        bool mayMatch = *name == 0 || !node->Begin || FoldCase(node->Begin[*node->Begin == u'[' ? 1 : 0]) == initial;
-        if (mayMatch && NameMatches(*node, name))
+        if (node->Initial == initial && NameMatches(*node, name))
             return node;
     }
     return nullptr;

@@ -13,6 +13,9 @@ struct IniNode {
     const WCHAR* End = nullptr; // the CR that ended the line, or the text's terminating zero
     IniNode* Next = nullptr; // next section, or next key of the same section
     IniNode* FirstChild = nullptr; // a section's first key
+    // The name's first character folded to lower case (0 for an empty name): a lookup
+    // passes over most nodes on it alone, without reading their text.
+    WCHAR Initial = 0;
 
     // Characters of the name: a section's text between "[" and the line's last character,
     // a key's text before its first "=".
