@@ -98,6 +98,14 @@ bool RegistryNode::FoldedEqual::operator()(std::u16string_view a, std::u16string
 
 RegistryNode* RegistryNode::FindChild(std::u16string_view name) const
 {
+    // Most keys have a few subkeys: comparing their names is quicker than hashing the name
+    // and dividing by the index's bucket count.
+    constexpr std::size_t FewChildren = 8;
+    if (Children.size() <= FewChildren) {
+        auto child
+            = std::find_if(Children.begin(), Children.end(), [&](const auto& c) { return SameName(c->Name, name); });
+        return child == Children.end() ? nullptr : child->get();
+    }
     auto found = ChildIndex.find(name);
     return found == ChildIndex.end() ? nullptr : found->second;
 }

@@ -1,8 +1,8 @@
 #include "RegistryWatch.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 
 namespace Platform {
 
@@ -18,14 +18,18 @@ bool RegistryWatch::Unchanged()
 {
     if (!Following)
         return false;
-    alignas(inotify_event) char events[4096];
-    ssize_t got = ::read(Notify.Get(), events, sizeof events);
-    if (got < 0 && errno == EAGAIN)
+    // Asking how many bytes wait is the cheapest question: a read of an empty queue also
+    // goes on and off its wait queue.
+    int waiting = 0;
+    if (::ioctl(Notify.Get(), FIONREAD, &waiting) == 0 && waiting == 0)
         return true;
     // Whatever the events say, the file is looked at again; those waiting now are about
     // the past, and only those after the next Follow may vouch for it.
-    while (got > 0)
+    alignas(inotify_event) char events[4096];
+    ssize_t got = 0;
+    do
         got = ::read(Notify.Get(), events, sizeof events);
+    while (got > 0);
     Following = false;
     return false;
 }
