@@ -83,20 +83,24 @@ bool IniNode::CopyValue(WCHAR* buffer, std::size_t length) const
 IniNode* IniNodeArena::New()
 {
     if (BlockUsed == BlockSize) {
-        std::size_t size = BlockSize == 0 ? FirstBlockSize : BlockSize * 2;
-        std::unique_ptr<IniNode[]> block(new (std::nothrow) IniNode[size]);
-        if (!block)
+        if (BlockCount == Blocks.size())
             return nullptr;
-        Blocks.push_back(std::move(block));
+        std::size_t size = BlockSize == 0 ? FirstBlockSize : BlockSize * 2;
+        Blocks[BlockCount].reset(new (std::nothrow) IniNode[size]);
+        if (!Blocks[BlockCount])
+            return nullptr;
+        ++BlockCount;
         BlockSize = size;
         BlockUsed = 0;
     }
-    return &Blocks.back()[BlockUsed++];
+    return &Blocks[BlockCount - 1][BlockUsed++];
 }
 
 void IniNodeArena::Clear()
 {
-    Blocks.clear();
+    for (std::size_t i = 0; i < BlockCount; ++i)
+        Blocks[i].reset();
+    BlockCount = 0;
     BlockUsed = 0;
     BlockSize = 0;
 }

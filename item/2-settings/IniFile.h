@@ -3,9 +3,9 @@
 
 #include "platform/types.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 // One parsed line: two positions into the reader's text, and the links of its chains.
 struct IniNode {
@@ -37,7 +37,10 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<IniNode[]>> Blocks;
+    // Blocks of 64, 128, 256 … nodes: more than any memory holds, without a heap call for
+    // the list of them.
+    std::array<std::unique_ptr<IniNode[]>, 48> Blocks;
+    std::size_t BlockCount = 0;
     std::size_t BlockUsed = 0;
     std::size_t BlockSize = 0;
 };

@@ -87,9 +87,18 @@ std::u16string Utf8ToWide(std::string_view text)
 
 std::string WideToUtf8(std::u16string_view text)
 {
-    std::string utf8;
-    utf8.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Paths and names are nearly all ASCII: the leading run of it is narrowed in one plain
+    // loop, and the rest of the text encoded character by character.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
+    std::string utf8(ascii, '\0');
+    for (std::size_t i = 0; i < ascii; ++i)
+        utf8[i] = static_cast<char>(text[i]);
+    if (ascii == text.size())
+        return utf8;
+    utf8.reserve(text.size() + text.size() / 2);
+    for (std::size_t i = ascii; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
