@@ -20,8 +20,8 @@ constexpr std::uint64_t LineMarks = 1u | 1u << LineFeed | 1u << CarriageReturn |
 void CopyCut(WCHAR* buffer, std::size_t n, const WCHAR* text, std::size_t m)
 {
     std::size_t copied = m + 1 <= n ? m : n - 1;
-    std::fill(buffer, buffer + copied + 1, 0);
     wcsncpy(buffer, text, copied);
+    buffer[copied] = 0;
 }
 
 // Whether the node's name, cut to 259 characters as a lookup's buffer would cut it, equals
@@ -86,14 +86,16 @@ IniNode* IniNodeArena::New()
         if (BlockCount == Blocks.size())
             return nullptr;
         std::size_t size = BlockSize == 0 ? FirstBlockSize : BlockSize * 2;
-        Blocks[BlockCount].reset(new (std::nothrow) IniNode[size]);
+        // Storage only: a node is made when it is handed out, so a short file doesn't
+        // clear a whole block.
+        Blocks[BlockCount].reset(new (std::nothrow) std::byte[size * sizeof(IniNode)]);
         if (!Blocks[BlockCount])
             return nullptr;
         ++BlockCount;
         BlockSize = size;
         BlockUsed = 0;
     }
-    return &Blocks[BlockCount - 1][BlockUsed++];
+    return new (Blocks[BlockCount - 1].get() + BlockUsed++ * sizeof(IniNode)) IniNode {};
 }
 
 void IniNodeArena::Clear()

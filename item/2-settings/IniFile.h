@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 // One parsed line: two positions into the reader's text, and the links of its chains.
 struct IniNode {
@@ -38,8 +39,9 @@ public:
 
 private:
     // Blocks of 64, 128, 256 … nodes: more than any memory holds, without a heap call for
-    // the list of them.
-    std::array<std::unique_ptr<IniNode[]>, 48> Blocks;
+    // the list of them. Nodes need no destructor, so freeing a block's storage ends them.
+    static_assert(std::is_trivially_destructible_v<IniNode>);
+    std::array<std::unique_ptr<std::byte[]>, 48> Blocks;
     std::size_t BlockCount = 0;
     std::size_t BlockUsed = 0;
     std::size_t BlockSize = 0;
