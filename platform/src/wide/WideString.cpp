@@ -1,5 +1,7 @@
 #include "platform/wide.h"
 
+#include <algorithm>
+
 std::size_t wcslen(const WCHAR* text)
 {
     std::size_t length = 0;
@@ -26,11 +28,12 @@ int wcsncmp(const WCHAR* a, const WCHAR* b, std::size_t count)
 
 WCHAR* wcsncpy(WCHAR* dst, const WCHAR* src, std::size_t count)
 {
-    std::size_t i = 0;
-    for (; i < count && src[i] != 0; ++i)
-        dst[i] = src[i];
-    for (; i < count; ++i)
-        dst[i] = 0;
+    // The length first, then two plain loops that the compiler makes into block moves.
+    std::size_t length = 0;
+    while (length < count && src[length] != 0)
+        ++length;
+    std::copy_n(src, length, dst);
+    std::fill(dst + length, dst + count, WCHAR { 0 });
     return dst;
 }
 
