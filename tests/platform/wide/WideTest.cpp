@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 TEST(Mbstowcs, DecodesUtf8AndReplacesEachInvalidByte)
 {
     struct Case {
         const char* Bytes;
         std::u16string Wide;
     } cases[] = {
-        { "Main", u"Main" }, { "\xD0\x9F\xD1\x8F", u"Пя" },
+        { "Main", u"Main" },
+        { "\xD0\x9F\xD1\x8F", u"Пя" },
         { "\xF0\x9F\x98\x80", u"\xD83D\xDE00" }, // beyond the BMP: a surrogate pair
         { "a\xFF"
           "b",
@@ -19,10 +23,21 @@ TEST(Mbstowcs, DecodesUtf8AndReplacesEachInvalidByte)
         { "\xC0\xAF", u"\xFFFD\xFFFD" }, // overlong form
         { "\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD" }, // an encoded surrogate
         { "\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD" }, // past U+10FFFF
+        // ASCII is taken eight bytes at a time: other bytes at, inside and after a block.
+        { "abc\xC3\xA9"
+          "defgh",
+            u"abc\x00E9"
+            "defgh" },
+        { "12345678ab\xD0\x9F"
+          "cdefgh",
+            u"12345678ab\x041F"
+            "cdefgh" },
+        { "12345678\xC3\xA9z", u"12345678\x00E9z" },
+        { "0123456789abcdef\xFFSkin", u"0123456789abcdef\xFFFDSkin" },
     };
     for (const Case& c : cases) {
-        WCHAR buffer[16] = {};
-        std::size_t count = mbstowcs(buffer, c.Bytes, 15);
+        WCHAR buffer[32] = {};
+        std::size_t count = mbstowcs(buffer, c.Bytes, 31);
         EXPECT_EQ(std::u16string(buffer), c.Wide) << c.Bytes;
         EXPECT_EQ(count, c.Wide.size());
         EXPECT_EQ(mbstowcs(static_cast<WCHAR*>(nullptr), c.Bytes, 0), c.Wide.size());
@@ -39,6 +54,12 @@ TEST(Mbstowcs, NeverWritesPastCountNorSplitsAPair)
     EXPECT_EQ(buffer[3], u'x');
     EXPECT_EQ(mbstowcs(buffer, "abcdef", 2), 2u);
     EXPECT_EQ(buffer[2], 0); // unchanged from before: no zero written past count
+
+    WCHAR longer[16];
+    std::fill(std::begin(longer), std::end(longer), u'x');
+    EXPECT_EQ(mbstowcs(longer, "abcdefghijklmnopqrstuvwxyz", 11), 11u); // count inside an ASCII block
+    EXPECT_EQ(std::u16string(longer, 11), u"abcdefghijk");
+    EXPECT_EQ(longer[11], u'x');
 }
 
 TEST(WideCompare, IgnoresCaseOfLatinGreekAndCyrillic)
