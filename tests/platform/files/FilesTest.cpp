@@ -66,6 +66,9 @@ TEST_F(Files, DotDotNeverClimbsAboveTheRoot)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     WriteDeviceFile(u"\\Temp\\x.txt", "x");
     EXPECT_EQ(ReadAll(u"\\Temp\\Deep\\..\\..\\Temp\\x.txt"), "x");
+    // ".." takes away one name, ".", empty names and either slash none.
+    EXPECT_EQ(ReadAll(u"\\Temp\\Deep\\..\\x.txt"), "x");
+    EXPECT_EQ(ReadAll(u"/Temp//./Deeper/Deep\\..\\..\\x.txt"), "x");
     std::filesystem::remove(outside);
 }
 
