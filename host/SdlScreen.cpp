@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <poll.h>
 #include <string_view>
 
 namespace {
 
 constexpr int LargestDefaultZoom = 4;
+
+// What ReadyWait answers for each descriptor the screen waits on.
+constexpr std::uint32_t DisplayBit = 1;
+constexpr std::uint32_t SignalBit = 2;
+constexpr std::uint32_t OtherBit = 4;
 
 // The largest zoom at which the window, with room for a frame, fits the display.
 int ZoomThatFits(int width, int height)
@@ -104,7 +108,15 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
         screen->Renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height));
     if (!screen->Texture)
         return SdlFailure("cannot draw in the window");
-    screen->Display = DisplayDescriptor(screen->Window.get());
+    // Without a wait of its own, the screen waits as SDL does.
+    if (int display = DisplayDescriptor(screen->Window.get()); display >= 0) {
+        screen->Waiting = ReadyWait::Open();
+        if (screen->Waiting && screen->Waiting->Add(display, DisplayBit)
+            && (!screen->Signals || screen->Waiting->Add(screen->Signals->Descriptor(), SignalBit)))
+            screen->Display = display;
+        else
+            screen->Waiting.reset();
+    }
     return screen;
 }
 
@@ -147,14 +159,23 @@ void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
     }
 }
 
+void SdlScreen::WakeOnReadable(int descriptor)
+{
+    if (Waiting && Other >= 0)
+        Waiting->Remove(Other);
+    Other = descriptor;
+    // A descriptor the wait can't take is looked at as it is without a display's.
+    if (Waiting && Other >= 0 && !Waiting->Add(Other, OtherBit)) {
+        Waiting.reset();
+        Display = -1;
+    }
+}
+
 bool SdlScreen::WaitForDisplay(std::optional<Device::LoopClock::time_point> until)
 {
-    pollfd ready[3]
-        = { { Display, POLLIN, 0 }, { Signals ? Signals->Descriptor() : -1, POLLIN, 0 }, { Other, POLLIN, 0 } };
-    if (poll(ready, 3, MillisecondsUntil(until)) < 0)
-        return false;
-    OtherReadable = OtherReadable || ready[2].revents != 0;
-    return ready[0].revents != 0;
+    std::uint32_t ready = Waiting->Wait(MillisecondsUntil(until));
+    OtherReadable = OtherReadable || (ready & OtherBit) != 0;
+    return (ready & DisplayBit) != 0;
 }
 
 void SdlScreen::WaitForSdl(std::optional<Device::LoopClock::time_point> until)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QuitSignals.h"
+#include "ReadyWait.h"
 #include "ScreenBackend.h"
 #include "SdlHandles.h"
 
@@ -23,7 +24,7 @@ public:
     // or SIGTERM ask to quit; an exposed window is shown again. The display's connection
     // is read only when it has something to read.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
-    void WakeOnReadable(int descriptor) override { Other = descriptor; }
+    void WakeOnReadable(int descriptor) override;
     bool TakeReadable() override { return std::exchange(OtherReadable, Display < 0); }
     bool QuitRequested() const override { return Quit || (Signals && Signals->Caught()); }
 
@@ -34,15 +35,17 @@ private:
     // Sleeps until the display's connection or the other descriptor is readable, a quit
     // signal came, or until; true when the display has something to read.
     bool WaitForDisplay(std::optional<Device::LoopClock::time_point> until);
-    // SDL's own wait, for a driver without a descriptor to wait on.
+    // SDL's own wait, for a driver without a descriptor to wait on (or when the kernel
+    // gave no epoll descriptor).
     void WaitForSdl(std::optional<Device::LoopClock::time_point> until);
 
     std::unique_ptr<QuitSignals> Signals;
+    std::unique_ptr<ReadyWait> Waiting; // the display, the signals and the other descriptor
     std::unique_ptr<SdlVideo> Video;
     SdlWindow Window;
     SdlRenderer Renderer;
     SdlTexture Texture;
-    int Display = -1;
+    int Display = -1; // the display's connection, which Waiting follows; -1: SDL's own wait
     int Other = -1;
     bool OtherReadable = true;
     // Set once SDL talked to the display, which may have left events read from it in its
