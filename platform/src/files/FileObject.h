@@ -7,8 +7,11 @@ namespace Platform {
 
 class FileObject : public KernelObject {
 public:
+    static constexpr KernelKind ObjectKind = KernelKind::File;
+
     FileObject(int descriptor, bool readable, bool writable)
-        : Descriptor(descriptor)
+        : KernelObject(ObjectKind)
+        , Descriptor(descriptor)
         , Readable(readable)
         , Writable(writable)
     {

@@ -7,8 +7,11 @@ namespace Platform {
 
 class EventObject : public KernelObject {
 public:
+    static constexpr KernelKind ObjectKind = KernelKind::Event;
+
     EventObject(bool manualReset, bool signaled)
-        : ManualReset(manualReset)
+        : KernelObject(ObjectKind)
+        , ManualReset(manualReset)
         , Signaled(signaled)
     {
     }

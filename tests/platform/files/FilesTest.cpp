@@ -2,6 +2,7 @@
 
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/sync.h"
 #include "platform/wide.h"
 
 #include <filesystem>
@@ -108,6 +109,30 @@ TEST_F(Files, ReadsStopAtTheEndAndClosedHandlesAreRefused)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(ReadFile(file, buffer, sizeof buffer, &read, nullptr));
     EXPECT_FALSE(ReadFile(reinterpret_cast<HANDLE>(0x1234), buffer, 1, &read, nullptr));
+}
+
+TEST_F(Files, AHandleOfAnotherKindIsRefused)
+{
+    WriteDeviceFile(u"\\f.bin", "ab");
+    HANDLE file = CreateFileW(u"\\f.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ASSERT_NE(event, nullptr);
+
+    char buffer[4] = {};
+    DWORD read = 0;
+    EXPECT_FALSE(ReadFile(event, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(GetFileSize(event, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(WaitForSingleObject(file, 0), WAIT_FAILED);
+    EXPECT_FALSE(SetEvent(file));
+
+    // Both still work as what they are.
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReadFile(file, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 2u);
+    EXPECT_TRUE(CloseHandle(event));
+    EXPECT_TRUE(CloseHandle(file));
 }
 
 TEST_F(Files, AStaleHandleNeverReachesTheFileThatTookItsSlot)
