@@ -29,10 +29,12 @@ DeviceClock& TheClock()
     return clock;
 }
 
+// Asked of the C library, as the loop's clock is (see LoopClock::now).
 Milliseconds Now()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<Milliseconds>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool IsLeapYear(int year)
@@ -119,7 +121,10 @@ struct LocalMinute {
 
 SYSTEMTIME ToLocal(Milliseconds instant)
 {
-    thread_local LocalMinute minute;
+    // The library is loaded with the program, never opened on its own later, so the kept
+    // minute can sit in the initial thread-local block: reading it each second then calls
+    // nothing in the dynamic loader.
+    [[gnu::tls_model("initial-exec")]] thread_local LocalMinute minute;
     ZoneState zone = CurrentZone();
     if (instant >= minute.Start && instant < minute.End && zone == minute.Zone) {
         Milliseconds into = instant - minute.Start;

@@ -1,6 +1,7 @@
 #include "platform/device.h"
 
 #include <atomic>
+#include <ctime>
 
 namespace {
 
@@ -14,8 +15,12 @@ namespace Device {
 
 LoopClock::time_point LoopClock::now()
 {
-    auto steady = std::chrono::steady_clock::now().time_since_epoch();
-    return time_point(steady + duration(Advanced.load(std::memory_order_relaxed)));
+    // The steady clock that std::chrono::steady_clock reads, asked of the C library: an idle
+    // tick then runs no code of the C++ library's, whose pages are cold after a second.
+    timespec steady {};
+    clock_gettime(CLOCK_MONOTONIC, &steady);
+    auto since = std::chrono::seconds(steady.tv_sec) + std::chrono::nanoseconds(steady.tv_nsec);
+    return time_point(since + duration(Advanced.load(std::memory_order_relaxed)));
 }
 
 void AdvanceLoopClock(LoopClock::time_point to)
