@@ -18,7 +18,6 @@ struct Box {
     int Top = 1 << 30;
     int Right = -1; // exclusive
     int Bottom = -1;
-    friend bool operator==(const Box&, const Box&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& box)
