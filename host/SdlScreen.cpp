@@ -86,6 +86,10 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
             + "\" shows nothing)" };
     // A clock on the screen is no reason to keep the display awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A device's screen has no focus to give: the tap that brings the window to the front
+    // is a tap too. SDL would drop a click that comes with the window's focus, as a window
+    // manager gives it on a click, and as SDL gives it itself when there is none.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Device::ScreenSettings size = Device::Screen();
     int scale = zoom.value_or(ZoomThatFits(size.Width, size.Height));
     screen->Window.reset(SDL_CreateWindow("Today", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.Width * scale,

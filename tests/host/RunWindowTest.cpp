@@ -45,6 +45,23 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
 }
 
+TEST_F(RunWindowTest, AClickThatGivesTheWindowTheFocusTapsToo)
+{
+    WriteLoggingProgram(u"\\Programs\\tapped", "tapped.log");
+    AddItem(
+        u"Item", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" }, { u"Launch", u"\\Programs\\tapped" } });
+    auto today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0xFF0000));
+    for (std::size_t taps = 1; taps <= 3; ++taps) {
+        ASSERT_TRUE(Display->ClickGivingFocus(window, 100, 30));
+        EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == taps; }, Patience)) << "click " << taps;
+    }
+    EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
+}
+
 TEST_F(RunWindowTest, TheWindowFollowsTheRegistryItemsComeGoAndAreInitialisedAgain)
 {
     std::u16string log = Utf8ToWide(ScratchFile("events.log").string());

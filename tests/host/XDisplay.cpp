@@ -200,3 +200,13 @@ bool XDisplay::Click(const std::string& window, int x, int y)
                .ExitCode
         == 0;
 }
+
+bool XDisplay::ClickGivingFocus(const std::string& window, int x, int y)
+{
+    // The search finds the root window alone, which the first windowfocus then takes.
+    return Tool("xdotool",
+               { "search", "--maxdepth", "0", "--name", "", "windowfocus", "windowfocus", window, "mousemove",
+                   "--window", window, std::to_string(x), std::to_string(y), "click", "1" })
+               .ExitCode
+        == 0;
+}

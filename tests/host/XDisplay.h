@@ -30,6 +30,9 @@ public:
 
     // Presses and releases the left button at (x, y) of the window.
     bool Click(const std::string& window, int x, int y);
+    // The same as a window manager that gives the focus on a click does it: the focus
+    // moves from the root window to this one as the button goes down.
+    bool ClickGivingFocus(const std::string& window, int x, int y);
 
 private:
     XDisplay(std::unique_ptr<ChildProcess> server, std::string name, std::filesystem::path scratch)
