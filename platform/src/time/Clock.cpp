@@ -121,10 +121,7 @@ struct LocalMinute {
 
 SYSTEMTIME ToLocal(Milliseconds instant)
 {
-    // The library is loaded with the program, never opened on its own later, so the kept
-    // minute can sit in the initial thread-local block: reading it each second then calls
-    // nothing in the dynamic loader.
-    [[gnu::tls_model("initial-exec")]] thread_local LocalMinute minute;
+    thread_local LocalMinute minute;
     ZoneState zone = CurrentZone();
     if (instant >= minute.Start && instant < minute.End && zone == minute.Zone) {
         Milliseconds into = instant - minute.Start;
