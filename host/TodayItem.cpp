@@ -12,11 +12,15 @@ namespace {
 
 std::string LoadFailure(DWORD error)
 {
+    std::string refusal = Device::LoadRefusal();
+    std::string because = refusal.empty() ? "" : " (" + refusal + ")";
     switch (error) {
     case ERROR_MOD_NOT_FOUND:
         return "there is no such file";
     case ERROR_BAD_FORMAT:
-        return "it is not an item library";
+        return "it is not an item library" + because;
+    case ERROR_PROC_NOT_FOUND:
+        return "it needs a name the platform does not have" + because;
     case ERROR_DLL_INIT_FAILED:
         return "its library entry refused to load";
     default:

@@ -257,7 +257,8 @@ TEST_F(OvalmereSnapshotTest, BrokenItemsAreToldAndTheClockIsStillShown)
     PngPicture shot = Snapshot(Small, "2010-03-05 14:07");
     EXPECT_EQ(ShownDigits(shot, Small), "1407");
     EXPECT_EQ(Last.Err,
-        "today: item \"Broken\": cannot load \\Program Files\\Broken\\Broken.so: it is not an item library\n"
+        "today: item \"Broken\": cannot load \\Program Files\\Broken\\Broken.so: it is not an item library (file too "
+        "short)\n"
         "today: item \"Uninstalled\": cannot load \\Program Files\\Uninstalled\\Uninstalled.so: there is no such "
         "file\n");
 }

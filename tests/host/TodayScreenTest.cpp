@@ -139,6 +139,7 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
     AddItem(u"Missing", "\\Program Files\\Missing\\Missing.so");
     AddItem(u"Text", "\\Program Files\\Text\\Text.so");
     AddItem(u"NoEntry", NO_ENTRY_ITEM);
+    AddItem(u"Unresolved", UNRESOLVED_ITEM);
     AddItem(u"Good", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"25" } });
     AddItem(u"NoWindow", TEST_ITEM, { { u"NoWindow", u"1" } });
     SetRegistryText(u"Software\\Microsoft\\Today\\Items\\NoLibrary", u"Other", u"1");
@@ -148,8 +149,10 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
 
     std::vector<std::string> expected = {
         "item \"Missing\": cannot load \\Program Files\\Missing\\Missing.so: there is no such file",
-        "item \"Text\": cannot load \\Program Files\\Text\\Text.so: it is not an item library",
+        "item \"Text\": cannot load \\Program Files\\Text\\Text.so: it is not an item library (file too short)",
         "item \"NoEntry\": \\Items\\NoEntryItem.so has no item entry (ordinal 240)",
+        "item \"Unresolved\": cannot load \\Items\\UnresolvedItem.so: it needs a name the platform does not have "
+        "(undefined symbol: NoSuchPlatformCall)",
         "item \"NoWindow\": \\Items\\TestItem.so gave no window from its item entry",
         "item \"NoLibrary\": its registry key has no \"DLL\" value",
     };

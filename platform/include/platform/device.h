@@ -41,6 +41,11 @@ std::filesystem::path HostPath(std::u16string_view devicePath);
 // types. Answers as LoadLibraryW does (null and ERROR_MOD_NOT_FOUND when nothing is there).
 HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
 
+// What the dynamic loader said when it refused the file of this thread's last
+// LoadLibraryW or LoadDeviceLibrary ("file too short", "undefined symbol: Name"); empty
+// when the last load did not reach it or it took the file.
+std::string LoadRefusal();
+
 // What ShellExecuteEx starts for a command, looked for in its order: the whole text as one
 // device path (an executable file runs, another file opens with the desktop's opener), as
 // an address ("scheme:…", a scheme of two or more characters), then as one program name on

@@ -40,8 +40,10 @@ inline bool IS_INTRESOURCE(LPCWSTR name)
 // file again answers the same handle and counts the load; only the first calls the entry.
 // The handle stays valid until as many FreeLibrary calls. Null when there is no such file
 // (ERROR_MOD_NOT_FOUND), when the file is not a shared library or declares no library
-// (ERROR_BAD_FORMAT), or when the entry answers FALSE (ERROR_DLL_INIT_FAILED; the entry is
-// then called with DLL_PROCESS_DETACH and the library unloaded).
+// (ERROR_BAD_FORMAT), when it needs a name that nothing loaded has (ERROR_PROC_NOT_FOUND),
+// or when the entry answers FALSE (ERROR_DLL_INIT_FAILED; the entry is then called with
+// DLL_PROCESS_DETACH and the library unloaded). device.h's LoadRefusal tells why the
+// dynamic loader refused a file.
 HMODULE LoadLibraryW(LPCWSTR path);
 inline constexpr auto& LoadLibrary = LoadLibraryW;
 

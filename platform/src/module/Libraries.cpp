@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 using namespace Platform;
 
@@ -77,6 +79,26 @@ LoadedLibrary* FindLibrary(HMODULE library)
 
 namespace {
 
+std::string& Refusal()
+{
+    thread_local std::string refusal;
+    return refusal;
+}
+
+// Keeps what the dynamic loader said, without the file's host path it starts with; a
+// name the library needs and nothing loaded has is ERROR_PROC_NOT_FOUND, as it is for a
+// missing import on the device.
+void RefuseLoad(const std::filesystem::path& file)
+{
+    const char* said = dlerror();
+    std::string_view reason = said ? said : "";
+    std::string prefix = file.string() + ": ";
+    if (reason.starts_with(prefix))
+        reason.remove_prefix(prefix.size());
+    Refusal() = reason;
+    SetLastError(reason.starts_with("undefined symbol: ") ? ERROR_PROC_NOT_FOUND : ERROR_BAD_FORMAT);
+}
+
 HMODULE LoadFile(const std::optional<std::filesystem::path>& file)
 {
     if (!file) {
@@ -85,7 +107,7 @@ HMODULE LoadFile(const std::optional<std::filesystem::path>& file)
     }
     void* handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        SetLastError(ERROR_BAD_FORMAT);
+        RefuseLoad(*file);
         return nullptr;
     }
     if (HMODULE already = FindLoaded(handle)) {
@@ -113,6 +135,7 @@ HMODULE LoadFile(const std::optional<std::filesystem::path>& file)
 
 HMODULE LoadLibraryW(LPCWSTR path)
 {
+    Refusal().clear();
     if (!path || !*path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -120,8 +143,14 @@ HMODULE LoadLibraryW(LPCWSTR path)
     return LoadFile(HostOrDeviceFile(path));
 }
 
+std::string Device::LoadRefusal()
+{
+    return Refusal();
+}
+
 HMODULE Device::LoadDeviceLibrary(LPCWSTR devicePath)
 {
+    Refusal().clear();
     if (!devicePath || !*devicePath) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

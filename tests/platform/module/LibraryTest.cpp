@@ -131,16 +131,18 @@ TEST_F(Libraries, WhatIsNoLibraryIsRefused)
     struct Case {
         std::u16string Path;
         DWORD Error;
+        std::string Refusal; // the dynamic loader's, without the file's path
     } cases[] = {
-        { u"\\Windows\\missing.so", ERROR_MOD_NOT_FOUND },
-        { u"\\Windows", ERROR_MOD_NOT_FOUND },
-        { u"\\Windows\\text.so", ERROR_BAD_FORMAT },
-        { HostPath(PLAIN_LIBRARY), ERROR_BAD_FORMAT },
-        { u"", ERROR_INVALID_PARAMETER },
+        { u"\\Windows\\missing.so", ERROR_MOD_NOT_FOUND, "" },
+        { u"\\Windows", ERROR_MOD_NOT_FOUND, "" },
+        { u"\\Windows\\text.so", ERROR_BAD_FORMAT, "file too short" },
+        { u"", ERROR_INVALID_PARAMETER, "" },
+        { HostPath(PLAIN_LIBRARY), ERROR_BAD_FORMAT, "" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadLibraryW(c.Path.c_str()), nullptr) << WideToUtf8(c.Path);
         EXPECT_EQ(GetLastError(), c.Error) << WideToUtf8(c.Path);
+        EXPECT_EQ(Device::LoadRefusal(), c.Refusal) << WideToUtf8(c.Path);
     }
 }
 
