@@ -201,18 +201,16 @@ fs::path StagedFilesOf(const fs::path& library)
 
 Result<void> CheckItemLibrary(const fs::path& library)
 {
-    std::string where = "install: " + library.string() + " is no item library: ";
+    std::string where = "install: " + library.string();
     std::error_code error;
     // An absolute path, since the loader searches its own folders for a bare name.
     HMODULE module = LoadLibraryW(Utf8ToWide(fs::absolute(library, error).string()).c_str());
-    if (!module) {
-        if (GetLastError() == ERROR_DLL_INIT_FAILED)
-            return Failure { where + "its library entry refused to load" };
-        return Failure { where + "it does not load as one" };
-    }
+    if (!module)
+        return Failure { where + ": " + LoadFailure(GetLastError()) };
     ItemLibrary loaded(module);
     if (!GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)))
-        return Failure { where + "it has no item entry (ordinal " + std::to_string(ItemEntryOrdinal) + ")" };
+        return Failure { where + " is no item library: it has no item entry (ordinal "
+            + std::to_string(ItemEntryOrdinal) + ")" };
     return {};
 }
 

@@ -10,6 +10,15 @@
 
 namespace {
 
+template <std::size_t N> void CopyName(WCHAR (&field)[N], const std::u16string& text)
+{
+    std::size_t count = std::min(text.size(), N - 1);
+    std::copy_n(text.begin(), count, field);
+    field[count] = 0;
+}
+
+} // namespace
+
 std::string LoadFailure(DWORD error)
 {
     std::string refusal = Device::LoadRefusal();
@@ -27,15 +36,6 @@ std::string LoadFailure(DWORD error)
         return "it could not be loaded (error " + std::to_string(error) + ")";
     }
 }
-
-template <std::size_t N> void CopyName(WCHAR (&field)[N], const std::u16string& text)
-{
-    std::size_t count = std::min(text.size(), N - 1);
-    std::copy_n(text.begin(), count, field);
-    field[count] = 0;
-}
-
-} // namespace
 
 ItemLibrary::~ItemLibrary()
 {

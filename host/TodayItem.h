@@ -14,6 +14,11 @@
 // The export of an item library that gives the Today screen the item's window.
 inline constexpr WORD ItemEntryOrdinal = 240;
 
+// Why a LoadLibraryW or LoadDeviceLibrary just failed with the error, for a message: "there
+// is no such file", "it is not an item library (file too short)", and so on, with the
+// dynamic loader's own reason when it refused the file.
+std::string LoadFailure(DWORD error);
+
 // Owns one LoadLibrary: the destructor frees it, which detaches and unloads the library.
 class ItemLibrary {
 public:

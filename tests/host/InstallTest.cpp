@@ -128,15 +128,23 @@ TEST_F(InstallTest, AFileNameThatMakesNoItemNameAsksForOne)
 
 TEST_F(InstallTest, AFileThatIsNoItemLibraryIsRefusedBeforeAnythingIsCopied)
 {
-    for (const char* file : { "/etc/hostname", "/bin/ls", NO_ENTRY_ITEM }) {
+    struct Case {
+        const char* File;
+        const char* Why;
+    } cases[] = {
+        { "/etc/hostname", ": it is not an item library (" },
+        { "/bin/ls", ": it is not an item library (" },
+        { UNRESOLVED_ITEM, ": it needs a name the platform does not have (undefined symbol: NoSuchPlatformCall)\n" },
+        { NO_ENTRY_ITEM, " is no item library: it has no item entry (ordinal 240)\n" },
+    };
+    for (auto [file, why] : cases) {
         ProcessResult run = Today({ "install", file, "--name", "Thing" });
         EXPECT_EQ(run.ExitCode, 2) << file;
         EXPECT_EQ(run.Out, "") << file;
-        EXPECT_TRUE(run.Err.starts_with("today: install: " + std::string(file) + " is no item library: ")) << run.Err;
+        EXPECT_TRUE(run.Err.starts_with("today: install: " + std::string(file) + why)) << run.Err;
         EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
         EXPECT_TRUE(std::filesystem::is_empty(Root)) << file;
     }
-    EXPECT_NE(Today({ "install", NO_ENTRY_ITEM }).Err.find("no item entry (ordinal 240)"), std::string::npos);
 }
 
 TEST_F(InstallTest, AnEditedFileIsKeptAndTheNewOneGoesBesideIt)
