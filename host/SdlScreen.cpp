@@ -78,14 +78,15 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
     screen->Signals = QuitSignals::Catch();
     if (screen->Signals)
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A clock on the screen is no reason to keep the display awake. SDL reads this as its
+    // video starts: set later, it left the screen saver suspended, and reset it every 30 s.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     screen->Video = std::make_unique<SdlVideo>();
     if (!screen->Video->Started)
         return SdlFailure("no display to show the screen on");
     if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver))
         return Failure { std::string("no display to show the screen on (SDL's video driver \"") + driver
             + "\" shows nothing)" };
-    // A clock on the screen is no reason to keep the display awake.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A device's screen has no focus to give: the tap that brings the window to the front
     // is a tap too. SDL would drop a click that comes with the window's focus, as a window
     // manager gives it on a click, and as SDL gives it itself when there is none.
@@ -97,20 +98,8 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
     if (!screen->Window)
         return SdlFailure("cannot open a window on the display");
     SDL_SetWindowMinimumSize(screen->Window.get(), size.Width, size.Height);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // The window's own pixels, not a GL texture behind them: a still screen then costs no
-    // GL threads and no work.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    screen->Renderer.reset(SDL_CreateRenderer(screen->Window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!screen->Renderer)
-        return SdlFailure("cannot draw in the window");
-    // Whole multiples of the screen's size keep its pixels sharp; SDL also maps the mouse
-    // back to screen pixels through the logical size.
-    SDL_RenderSetLogicalSize(screen->Renderer.get(), size.Width, size.Height);
-    SDL_RenderSetIntegerScale(screen->Renderer.get(), SDL_TRUE);
-    screen->Texture.reset(SDL_CreateTexture(
-        screen->Renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height));
-    if (!screen->Texture)
+    screen->Pixels = X11Presenter::Open(screen->Window.get());
+    if (!screen->Pixels && !screen->OpenRenderer())
         return SdlFailure("cannot draw in the window");
     // Without a wait of its own, the screen waits as SDL does.
     if (int display = DisplayDescriptor(screen->Window.get()); display >= 0) {
@@ -124,8 +113,33 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
     return screen;
 }
 
+bool SdlScreen::OpenRenderer()
+{
+    Device::ScreenSettings size = Device::Screen();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's own pixels, not a GL texture behind them: a still screen then costs no
+    // GL threads and no work.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Renderer.reset(SDL_CreateRenderer(Window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!Renderer)
+        return false;
+    // Whole multiples of the screen's size keep its pixels sharp; SDL also maps the mouse
+    // back to screen pixels through the logical size.
+    SDL_RenderSetLogicalSize(Renderer.get(), size.Width, size.Height);
+    SDL_RenderSetIntegerScale(Renderer.get(), SDL_TRUE);
+    Texture.reset(SDL_CreateTexture(
+        Renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height));
+    return Texture != nullptr;
+}
+
 Result<void> SdlScreen::Show()
 {
+    if (Pixels) {
+        RECT changed = Device::TakeScreenChanges();
+        Pixels->Show(Device::ScreenPixels(), changed);
+        MayHaveRead = true;
+        return {};
+    }
     Device::ScreenSettings size = Device::Screen();
     if (SDL_UpdateTexture(Texture.get(), nullptr, Device::ScreenPixels(), size.Width * 4) != 0)
         return SdlFailure("cannot update the window");
@@ -135,11 +149,15 @@ Result<void> SdlScreen::Show()
 
 void SdlScreen::Present()
 {
+    MayHaveRead = true;
+    if (Pixels) {
+        Pixels->ShowAll(Device::ScreenPixels());
+        return;
+    }
     SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(Renderer.get());
     SDL_RenderCopy(Renderer.get(), Texture.get(), nullptr, nullptr);
     SDL_RenderPresent(Renderer.get());
-    MayHaveRead = true;
 }
 
 void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
@@ -218,20 +236,30 @@ void SdlScreen::Handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !StylusDown) {
             StylusDown = true;
-            Device::PressStylus(event.button.x, event.button.y);
+            POINT at = ToScreen(event.button.x, event.button.y);
+            Device::PressStylus(at.x, at.y);
         }
         break;
     case SDL_MOUSEMOTION:
-        if (StylusDown)
-            Device::MoveStylus(event.motion.x, event.motion.y);
+        if (StylusDown) {
+            POINT at = ToScreen(event.motion.x, event.motion.y);
+            Device::MoveStylus(at.x, at.y);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && StylusDown) {
             StylusDown = false;
-            Device::ReleaseStylus(event.button.x, event.button.y);
+            POINT at = ToScreen(event.button.x, event.button.y);
+            Device::ReleaseStylus(at.x, at.y);
         }
         break;
     default:
         break;
     }
+}
+
+POINT SdlScreen::ToScreen(int x, int y) const
+{
+    // SDL's renderer maps the mouse itself.
+    return Pixels ? Pixels->ToScreen(x, y) : POINT { x, y };
 }

@@ -1,11 +1,13 @@
 // The window back end: the screen in a window on the display, through SDL2 (X11, Wayland
-// or KMS/DRM), with the mouse as the stylus.
+// or KMS/DRM), with the mouse as the stylus. On X11 the pixels go through Xlib
+// (X11Presenter), elsewhere through SDL's renderer.
 #pragma once
 
 #include "QuitSignals.h"
 #include "ReadyWait.h"
 #include "ScreenBackend.h"
 #include "SdlHandles.h"
+#include "X11Presenter.h"
 
 #include <memory>
 #include <utility>
@@ -30,8 +32,14 @@ public:
 
 private:
     SdlScreen() = default;
+    // SDL's renderer and the texture it shows, where the display is no X11 one that
+    // X11Presenter takes; false when SDL could not make them.
+    bool OpenRenderer();
     void Handle(const SDL_Event& event);
+    // Shows all of the window again.
     void Present();
+    // The screen pixel under a window pixel.
+    POINT ToScreen(int x, int y) const;
     // Sleeps until the display's connection or the other descriptor is readable, a quit
     // signal came, or until; true when the display has something to read.
     bool WaitForDisplay(std::optional<Device::LoopClock::time_point> until);
@@ -43,6 +51,7 @@ private:
     std::unique_ptr<ReadyWait> Waiting; // the display, the signals and the other descriptor
     std::unique_ptr<SdlVideo> Video;
     SdlWindow Window;
+    std::unique_ptr<X11Presenter> Pixels; // null where SDL's renderer shows the screen
     SdlRenderer Renderer;
     SdlTexture Texture;
     int Display = -1; // the display's connection, which Waiting follows; -1: SDL's own wait

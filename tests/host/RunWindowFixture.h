@@ -57,14 +57,20 @@ protected:
             ScratchFile("run.log"));
     }
 
-    // The window shows picture, each of its pixels zoom × zoom window pixels.
+    // The window shows picture in its middle, each of its pixels zoom × zoom window
+    // pixels, with black around it.
     static bool Shows(const PngPicture& window, const PngPicture& picture, int zoom)
     {
-        if (window.Width != picture.Width * zoom || window.Height != picture.Height * zoom)
+        int left = (window.Width - picture.Width * zoom) / 2;
+        int top = (window.Height - picture.Height * zoom) / 2;
+        if (window.Width == 0 || left < 0 || top < 0)
             return false;
         for (int y = 0; y < window.Height; ++y) {
             for (int x = 0; x < window.Width; ++x) {
-                if (PixelAt(window, x, y) != PixelAt(picture, x / zoom, y / zoom))
+                bool inside
+                    = x >= left && x < left + picture.Width * zoom && y >= top && y < top + picture.Height * zoom;
+                std::uint32_t expected = inside ? PixelAt(picture, (x - left) / zoom, (y - top) / zoom) : 0;
+                if (PixelAt(window, x, y) != expected)
                     return false;
             }
         }

@@ -30,6 +30,8 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
         },
         Patience))
         << shown.Width << "x" << shown.Height << ", at the top left " << std::hex << PixelAt(shown, 0, 0);
+    EXPECT_EQ(shown.Width, 2 * 240);
+    EXPECT_EQ(shown.Height, 2 * 320);
 
     ASSERT_TRUE(Display->Click(*window, 2 * 100, 2 * 30));
     EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 1; }, Patience));
@@ -41,6 +43,37 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
         Patience))
         << "the poll lays the item out again at the height it asked for after the tap";
     EXPECT_NE(PixelAt(shown, 0, 2 * 90), 0x00FF00u);
+    EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
+}
+
+TEST_F(RunWindowTest, AResizedWindowShowsTheScreenInItsMiddleAtTheLargestWholeZoomThatFits)
+{
+    WriteLoggingProgram(u"\\Programs\\tapped", "tapped.log");
+    AddItem(
+        u"Item", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" }, { u"Launch", u"\\Programs\\tapped" } });
+    ASSERT_EQ(Today({ "snapshot", ScratchFile("expected.png").string() }).ExitCode, 0);
+    PngPicture expected = ReadPicture(ScratchFile("expected.png"));
+    auto today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(WaitForPixel(window, 0, 0, 0xFF0000));
+
+    // Twice the screen fits, not three times; 61 and 61 window pixels are left over.
+    ASSERT_TRUE(Display->Resize(window, 2 * 240 + 61, 2 * 320 + 61));
+    PngPicture shown;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            shown = Display->ReadWindow(window);
+            return shown.Width == 2 * 240 + 61 && Shows(shown, expected, 2);
+        },
+        Patience))
+        << shown.Width << "x" << shown.Height << ", at the top left " << std::hex << PixelAt(shown, 0, 0)
+        << ", at 30,30 " << PixelAt(shown, 30, 30);
+    // Screen pixel (100, 55) is on the item, which is 60 high; window pixel (230, 140)
+    // would be below it at any other zoom or origin.
+    ASSERT_TRUE(Display->Click(window, 30 + 2 * 100, 30 + 2 * 55));
+    EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 1; }, Patience));
     EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
 }

@@ -194,6 +194,15 @@ PngPicture XDisplay::ReadWindow(const std::string& window)
     return DecodeXwd(ReadWholeFile(file));
 }
 
+bool XDisplay::Resize(const std::string& window, int width, int height)
+{
+    return Tool("xdotool",
+               { "windowmove", "--sync", window, "0", "0", "windowsize", "--sync", window, std::to_string(width),
+                   std::to_string(height) })
+               .ExitCode
+        == 0;
+}
+
 bool XDisplay::Click(const std::string& window, int x, int y)
 {
     return Tool("xdotool", { "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1" })

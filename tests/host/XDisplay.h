@@ -28,6 +28,10 @@ public:
     // The window's pixels (0x00RRGGBB) as the X server holds them; empty on failure.
     PngPicture ReadWindow(const std::string& window);
 
+    // Moves the window to the top left of the display and gives it that size, as a user
+    // who drags its frame.
+    bool Resize(const std::string& window, int width, int height);
+
     // Presses and releases the left button at (x, y) of the window.
     bool Click(const std::string& window, int x, int y);
     // The same as a window manager that gives the focus on a click does it: the focus

@@ -122,6 +122,11 @@ const std::uint32_t* ScreenPixels();
 // Grows each time something draws on the screen, so that a host can tell that it changed.
 std::uint64_t ScreenGeneration();
 
+// The area drawn on since the last call, in screen pixels (empty when nothing was drawn),
+// all of the screen after it was set: what a host that keeps the pixels it showed last
+// has to show again. The one host that shows the screen takes it.
+RECT TakeScreenChanges();
+
 // ---- The stylus and the message loop
 
 // Stylus input at screen coordinates, as the touch screen reports it. Each call queues the

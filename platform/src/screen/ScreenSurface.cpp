@@ -1,8 +1,23 @@
 #include "ScreenSurface.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Platform;
+
+namespace {
+
+// Grows area to hold more as well; an empty area holds nothing.
+void Grow(RECT& area, const RECT& more)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        area = more;
+    else
+        area = { std::min(area.left, more.left), std::min(area.top, more.top), std::max(area.right, more.right),
+            std::max(area.bottom, more.bottom) };
+}
+
+} // namespace
 
 namespace Platform {
 
@@ -24,6 +39,7 @@ void ScreenSurface::Reset(const Device::ScreenSettings& settings)
     CurrentSettings.Height = std::max(settings.Height, 0);
     PixelData.assign(static_cast<std::size_t>(CurrentSettings.Width) * CurrentSettings.Height, 0);
     Unmasked = {};
+    Changed = { 0, 0, CurrentSettings.Width, CurrentSettings.Height };
     MarkChanged(RECT {});
 }
 
@@ -34,11 +50,13 @@ void ScreenSurface::MarkChanged(const RECT& area)
         std::min<LONG>(area.bottom, Height()) };
     if (touched.right <= touched.left || touched.bottom <= touched.top)
         return;
-    if (Unmasked.right <= Unmasked.left)
-        Unmasked = touched;
-    else
-        Unmasked = { std::min(Unmasked.left, touched.left), std::min(Unmasked.top, touched.top),
-            std::max(Unmasked.right, touched.right), std::max(Unmasked.bottom, touched.bottom) };
+    Grow(Unmasked, touched);
+    Grow(Changed, touched);
+}
+
+RECT ScreenSurface::TakeChanges()
+{
+    return std::exchange(Changed, RECT {});
 }
 
 const std::uint32_t* ScreenSurface::ReadPixels()
@@ -73,6 +91,11 @@ const std::uint32_t* ScreenPixels()
 std::uint64_t ScreenGeneration()
 {
     return ScreenSurface::The().ChangeGeneration();
+}
+
+RECT TakeScreenChanges()
+{
+    return ScreenSurface::The().TakeChanges();
 }
 
 } // namespace Device

@@ -29,6 +29,8 @@ public:
     // Called by whatever drew on the screen, with the area it drew on (screen coordinates).
     void MarkChanged(const RECT& area);
     std::uint64_t ChangeGeneration() const { return Generation; }
+    // The area drawn on since the last call, all of the screen after a reset.
+    RECT TakeChanges();
 
 private:
     ScreenSurface();
@@ -38,6 +40,8 @@ private:
     std::uint64_t Generation = 0;
     // Where top bytes may be set since the last read; empty when none.
     RECT Unmasked {};
+    // Where it was drawn on since the host last took it.
+    RECT Changed {};
 };
 
 } // namespace Platform

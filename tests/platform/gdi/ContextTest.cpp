@@ -5,6 +5,7 @@
 #include "platform/window.h"
 #include "support/GdiCanvas.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -238,8 +239,16 @@ TEST_F(ContextTest, GetObjectDescribesPensBrushesAndFonts)
     DeleteObject(font);
 }
 
+std::array<LONG, 4> Corners(const RECT& area)
+{
+    return { area.left, area.top, area.right, area.bottom };
+}
+
 TEST_F(ContextTest, DrawingOnTheScreenWritesItsPixelsAndMarksItChanged)
 {
+    using Area = std::array<LONG, 4>;
+    EXPECT_EQ(Corners(Device::TakeScreenChanges()), (Area { 0, 0, 240, 320 })) << "all of it, once set";
+    EXPECT_EQ(Corners(Device::TakeScreenChanges()), (Area { 0, 0, 0, 0 }));
     HDC screen = GetDC(nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
     std::uint64_t before = Device::ScreenGeneration();
@@ -249,6 +258,13 @@ TEST_F(ContextTest, DrawingOnTheScreenWritesItsPixelsAndMarksItChanged)
     EXPECT_EQ(ScreenPixel(2, 3), 0x00123456u);
     EXPECT_EQ(ScreenPixel(4, 5), 0x00123456u);
     EXPECT_EQ(ScreenPixel(5, 5), 0u);
+    RECT other { 10, 1, 12, 4 };
+    FillRect(screen, &other, brush);
+    RECT outside { -20, 5, -10, 300 };
+    FillRect(screen, &outside, brush);
+    EXPECT_EQ(Corners(Device::TakeScreenChanges()), (Area { 2, 1, 12, 6 }))
+        << "both areas, though the pixels were read between them";
+    EXPECT_EQ(Corners(Device::TakeScreenChanges()), (Area { 0, 0, 0, 0 }));
     DeleteObject(brush);
     ReleaseDC(nullptr, screen);
 }
