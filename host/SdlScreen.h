@@ -57,8 +57,8 @@ private:
     int Display = -1; // the display's connection, which Waiting follows; -1: SDL's own wait
     int Other = -1;
     bool OtherReadable = true;
-    // Set once SDL talked to the display, which may have left events read from it in its
-    // queue: they are taken before the next wait.
+    // Set once SDL or Xlib talked to the display, which may have left events read from it
+    // in Xlib's queue: they are taken before the next wait.
     bool MayHaveRead = true;
     bool StylusDown = false;
     bool Quit = false;
