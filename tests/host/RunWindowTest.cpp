@@ -8,7 +8,16 @@
 
 namespace {
 
-class RunWindowTest : public RunWindowFixture { };
+class RunWindowTest : public RunWindowFixture {
+protected:
+    // A red item 60 pixels high whose tap starts a program that writes a line to tapped.log.
+    void AddTappableItem()
+    {
+        WriteLoggingProgram(u"\\Programs\\tapped", "tapped.log");
+        AddItem(u"Item", TEST_ITEM,
+            { { u"Color", u"FF0000" }, { u"Height", u"60" }, { u"Launch", u"\\Programs\\tapped" } });
+    }
+};
 
 TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItems)
 {
@@ -49,9 +58,7 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
 
 TEST_F(RunWindowTest, AResizedWindowShowsTheScreenInItsMiddleAtTheLargestWholeZoomThatFits)
 {
-    WriteLoggingProgram(u"\\Programs\\tapped", "tapped.log");
-    AddItem(
-        u"Item", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" }, { u"Launch", u"\\Programs\\tapped" } });
+    AddTappableItem();
     ASSERT_EQ(Today({ "snapshot", ScratchFile("expected.png").string() }).ExitCode, 0);
     PngPicture expected = ReadPicture(ScratchFile("expected.png"));
     auto today = StartToday({ "--zoom", "1" });
@@ -80,9 +87,7 @@ TEST_F(RunWindowTest, AResizedWindowShowsTheScreenInItsMiddleAtTheLargestWholeZo
 
 TEST_F(RunWindowTest, AClickThatGivesTheWindowTheFocusTapsToo)
 {
-    WriteLoggingProgram(u"\\Programs\\tapped", "tapped.log");
-    AddItem(
-        u"Item", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" }, { u"Launch", u"\\Programs\\tapped" } });
+    AddTappableItem();
     auto today = StartToday({ "--zoom", "1" });
     std::string window = WaitForWindow();
     ASSERT_FALSE(window.empty());
