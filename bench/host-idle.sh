@@ -30,6 +30,7 @@ need() {
 }
 need xclock x11-apps
 need conky conky-std
+need xdotool xdotool
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target today Ovalmere_files >/dev/null
@@ -74,7 +75,12 @@ pids+=("$conky")
 "$scratch/floor" &
 floor=$!
 pids+=("$floor")
-sleep 3 # past the start and the first paints
+# Each window opening over another exposes it, which wakes its owner: the count starts 3 s
+# after all three are shown, past their first paints.
+for class in today xclock conky; do
+  timeout 30 xdotool search --sync --onlyvisible --class "$class" >/dev/null || true
+done
+sleep 3
 
 # Every time a thread goes to sleep and is woken counts as a switch.
 switches() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
