@@ -49,6 +49,7 @@ trap cleanup EXIT
 # conky as a user would set it up for a clock alone: the time, once a second, in its window.
 cat >"$scratch/conky.conf" <<'CONKY'
 conky.config = { out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'normal',
+                 alignment = 'bottom_right',
                  update_interval = 1, double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=20' }
 conky.text = [[${time %H:%M}]]
 CONKY
@@ -66,7 +67,9 @@ fi
 "$today" run --root "$scratch/device" --zoom 1 &
 host=$!
 pids+=("$host")
-xclock -digital -update 1 2>/dev/null &
+# Apart from today's window in the middle and from each other: a window that covers
+# another wakes its owner each time it changes size or goes.
+xclock -digital -update 1 -geometry -0+0 2>/dev/null &
 peer=$!
 pids+=("$peer")
 conky -q -c "$scratch/conky.conf" 2>/dev/null &
