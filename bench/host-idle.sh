@@ -85,8 +85,9 @@ for class in today xclock conky; do
 done
 sleep 3
 
-# Every time a thread goes to sleep and is woken counts as a switch.
-switches() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+# A wake-up: a thread went to sleep and was woken (a voluntary switch). A thread that another
+# one on a busy machine preempted did not sleep, so that is no wake-up of its own.
+switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 # Time on a processor, in nanoseconds, of all its threads.
 cpu() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
 # Anonymous memory in kB: the heap, the stacks and the private pages written to.
