@@ -75,31 +75,16 @@ X11Presenter::~X11Presenter()
 void X11Presenter::Show(const std::uint32_t* pixels, const RECT& area)
 {
     Device::ScreenSettings size = Device::Screen();
-    LONG left = std::max<LONG>(area.left, 0);
-    LONG top = std::max<LONG>(area.top, 0);
-    int width = static_cast<int>(std::min<LONG>(area.right, size.Width) - left);
-    int height = static_cast<int>(std::min<LONG>(area.bottom, size.Height) - top);
-    if (width <= 0 || height <= 0)
+    if (Shown.size() != static_cast<std::size_t>(size.Width) * size.Height) {
+        ShowAll(pixels);
         return;
-    const std::uint32_t* from = pixels + static_cast<std::size_t>(top) * size.Width + left;
-    int x = Origin.x + static_cast<int>(left) * Zoom;
-    int y = Origin.y + static_cast<int>(top) * Zoom;
-    if (Zoom == 1) {
-        Put(from, size.Width, x, y, width, height);
-    } else {
-        int zoomedWidth = width * Zoom;
-        Zoomed.resize(static_cast<std::size_t>(zoomedWidth) * height * Zoom);
-        std::uint32_t* to = Zoomed.data();
-        for (int row = 0; row < height; ++row, from += size.Width) {
-            const std::uint32_t* first = to;
-            for (int column = 0; column < width; ++column)
-                to = std::fill_n(to, Zoom, from[column]);
-            for (int copy = 1; copy < Zoom; ++copy)
-                to = std::copy_n(first, zoomedWidth, to);
-        }
-        Put(Zoomed.data(), zoomedWidth, x, y, zoomedWidth, height * Zoom);
     }
-    XFlush(Connection);
+    RECT changed { std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, size.Width),
+        std::min<LONG>(area.bottom, size.Height) };
+    if (TakeChanged(pixels, changed)) {
+        Put(pixels, changed);
+        XFlush(Connection);
+    }
 }
 
 void X11Presenter::ShowAll(const std::uint32_t* pixels)
@@ -120,7 +105,56 @@ void X11Presenter::ShowAll(const std::uint32_t* pixels)
     black(0, top + shownHeight, WindowWidth, WindowHeight - top - shownHeight);
     black(0, top, left, shownHeight);
     black(left + shownWidth, top, WindowWidth - left - shownWidth, shownHeight);
-    Show(pixels, RECT { 0, 0, size.Width, size.Height });
+    Shown.assign(pixels, pixels + static_cast<std::size_t>(size.Width) * size.Height);
+    Put(pixels, RECT { 0, 0, size.Width, size.Height });
+    XFlush(Connection);
+}
+
+bool X11Presenter::TakeChanged(const std::uint32_t* pixels, RECT& area)
+{
+    std::size_t width = static_cast<std::size_t>(Device::Screen().Width);
+    RECT found { area.right, area.bottom, area.left, area.top };
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* now = pixels + y * width;
+        std::uint32_t* was = Shown.data() + y * width;
+        LONG left = area.left;
+        while (left < area.right && now[left] == was[left])
+            ++left;
+        if (left == area.right)
+            continue;
+        LONG right = area.right;
+        while (now[right - 1] == was[right - 1])
+            --right;
+        std::copy(now + left, now + right, was + left);
+        found = { std::min(found.left, left), std::min(found.top, y), std::max(found.right, right), y + 1 };
+    }
+    area = found;
+    return found.bottom > found.top;
+}
+
+void X11Presenter::Put(const std::uint32_t* pixels, const RECT& area)
+{
+    int screenWidth = Device::Screen().Width;
+    int width = static_cast<int>(area.right - area.left);
+    int height = static_cast<int>(area.bottom - area.top);
+    const std::uint32_t* from = pixels + static_cast<std::size_t>(area.top) * screenWidth + area.left;
+    int x = static_cast<int>(Origin.x + area.left * Zoom);
+    int y = static_cast<int>(Origin.y + area.top * Zoom);
+    if (Zoom == 1) {
+        PutImage(from, screenWidth, x, y, width, height);
+        return;
+    }
+    int zoomedWidth = width * Zoom;
+    Zoomed.resize(static_cast<std::size_t>(zoomedWidth) * height * Zoom);
+    std::uint32_t* to = Zoomed.data();
+    for (int row = 0; row < height; ++row, from += screenWidth) {
+        const std::uint32_t* first = to;
+        for (int column = 0; column < width; ++column)
+            to = std::fill_n(to, Zoom, from[column]);
+        for (int copy = 1; copy < Zoom; ++copy)
+            to = std::copy_n(first, zoomedWidth, to);
+    }
+    PutImage(Zoomed.data(), zoomedWidth, x, y, zoomedWidth, height * Zoom);
 }
 
 void X11Presenter::LayOut()
@@ -138,7 +172,7 @@ POINT X11Presenter::ToScreen(int x, int y) const
     return { DivideDown(x - static_cast<int>(Origin.x), Zoom), DivideDown(y - static_cast<int>(Origin.y), Zoom) };
 }
 
-void X11Presenter::Put(const std::uint32_t* pixels, int stride, int x, int y, int width, int height)
+void X11Presenter::PutImage(const std::uint32_t* pixels, int stride, int x, int y, int width, int height)
 {
     constexpr int native = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     XImage image {};

@@ -1,7 +1,8 @@
 // Shows the device's screen in SDL's window on an X11 display through Xlib, with no answer
 // awaited from the server: SDL's present waits for one (XSync) each time, which costs the
-// clock a wake-up of its own once a minute. Only the area drawn on is sent, so that it fits
-// the connection's buffer and the send doesn't wait either. Xlib's names stay in the .cpp.
+// clock a wake-up of its own once a minute. Only the pixels that changed since they were
+// last shown are sent (the rectangle around them), so that they fit the connection's buffer
+// at any zoom and the send doesn't wait either. Xlib's names stay in the .cpp.
 #pragma once
 
 #include "platform/types.h"
@@ -23,7 +24,8 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Shows that area of the screen's pixels (device.h's Screen size) where it is shown.
+    // Shows what changed in that area of the screen's pixels (device.h's Screen size), the
+    // area drawn on since the last call.
     void Show(const std::uint32_t* pixels, const RECT& area);
     // Lays the screen out again for the window's size, at the largest whole zoom that fits,
     // in the middle, and shows all of it with black around.
@@ -41,7 +43,12 @@ private:
     }
     // The zoom and the origin for the window's size.
     void LayOut();
-    void Put(const std::uint32_t* pixels, int stride, int x, int y, int width, int height);
+    // Shrinks the area (within the screen) to the rectangle around its pixels that differ
+    // from those shown, and takes them as shown; false when none differ.
+    bool TakeChanged(const std::uint32_t* pixels, RECT& area);
+    // Sends that area of the screen's pixels, at the zoom.
+    void Put(const std::uint32_t* pixels, const RECT& area);
+    void PutImage(const std::uint32_t* pixels, int stride, int x, int y, int width, int height);
 
     SDL_Window* Sdl;
     _XDisplay* Connection; // SDL's, which outlives this
@@ -51,5 +58,6 @@ private:
     int WindowHeight = 0;
     int Zoom = 1;
     POINT Origin {}; // where the screen's top left is in the window
+    std::vector<std::uint32_t> Shown; // the screen's pixels as the window shows them
     std::vector<std::uint32_t> Zoomed; // an area's pixels at the zoom, kept for the next
 };
