@@ -120,7 +120,7 @@ bool X11Presenter::TakeChanged(const std::uint32_t* pixels, RECT& area)
         LONG left = area.left;
         while (left < area.right && now[left] == was[left])
             ++left;
-        if (left == area.right)
+        if (left >= area.right)
             continue;
         LONG right = area.right;
         while (now[right - 1] == was[right - 1])
