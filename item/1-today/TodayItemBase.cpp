@@ -50,7 +50,7 @@ TodayItemBase::~TodayItemBase()
     // A window already on its way out can't be destroyed again; it must not keep a
     // pointer to this object.
     if (IsWindow(ItemWindow))
-        SetWindowLongW(ItemWindow, GWL_USERDATA, 0);
+        SetWindowLongPtrW(ItemWindow, GWLP_USERDATA, 0);
     ItemWindow = nullptr;
 }
 
@@ -62,7 +62,7 @@ BOOL TodayItemBase::Create(HWND hostWindow, DWORD style, LPCWSTR className)
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = &TodayItemBase::ItemWindowProc;
     windowClass.hInstance = ModuleInstance;
-    windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = className;
     RegisterClassW(&windowClass);
     // NOTE: When someone else destroyed the window (it dies with its host), the handle held
@@ -71,7 +71,7 @@ BOOL TodayItemBase::Create(HWND hostWindow, DWORD style, LPCWSTR className)
         DestroyWindow(ItemWindow);
     ItemWindow = CreateWindowExW(0, className, className, style, 0, 0, ItemWidth, ItemHeight, HostWindow,
         reinterpret_cast<HMENU>(static_cast<LONG_PTR>(ItemChildId)), ModuleInstance, nullptr);
-    SetWindowLongW(ItemWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(ItemWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     OnInit();
     return TRUE;
 }
@@ -87,9 +87,11 @@ void TodayItemBase::Show(BOOL show)
 
 LRESULT TodayItemBase::ItemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* item = reinterpret_cast<TodayItemBase*>(GetWindowLongW(window, GWL_USERDATA));
+    auto* item = reinterpret_cast<TodayItemBase*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // NOTE: Until Create binds the window, its messages get the window system's own answers:
+    // a desktop sends WM_NCCREATE first, and a 0 there would abort the window's creation.
     if (!item)
-        return 0;
+        return DefWindowProcW(window, message, wParam, lParam);
     return item->Dispatch(message, wParam, lParam);
 }
 

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr WCHAR LineFeed = u'\n';
-constexpr WCHAR CarriageReturn = u'\r';
+constexpr WCHAR LineFeed = TEXT('\n');
+constexpr WCHAR CarriageReturn = TEXT('\r');
 constexpr std::size_t NameBufferLength = 260;
 constexpr std::size_t IntBufferLength = 20;
 constexpr std::size_t FirstBlockSize = 64;
-constexpr std::uint64_t LineMarks = 1u | 1u << LineFeed | 1u << CarriageReturn | std::uint64_t { 1 } << u';';
+constexpr std::uint64_t LineMarks = 1u | 1u << LineFeed | 1u << CarriageReturn | std::uint64_t { 1 } << TEXT(';');
 
 // Copies m characters from text into a buffer of n: the length rule of names and values.
 void CopyCut(WCHAR* buffer, std::size_t n, const WCHAR* text, std::size_t m)
@@ -30,12 +30,12 @@ bool NameMatches(const IniNode& node, const WCHAR* name)
 {
     if (!node.Begin)
         return *name == 0;
-    bool section = *node.Begin == u'[';
+    bool section = *node.Begin == TEXT('[');
     const WCHAR* at = section ? node.Begin + 1 : node.Begin;
     const WCHAR* end = section ? std::max(at, node.End - 1) : node.End;
     end = at + std::min<std::size_t>(end - at, NameBufferLength - 1);
     for (;; ++at, ++name) {
-        bool nameEnded = at == end || (!section && *at == u'=');
+        bool nameEnded = at == end || (!section && *at == TEXT('='));
         if (nameEnded || *name == 0)
             return nameEnded && *name == 0;
         if (*at != *name && FoldCase(*at) != FoldCase(*name))
@@ -49,19 +49,19 @@ std::size_t IniNode::NameLength() const
 {
     if (!Begin)
         return 0;
-    if (*Begin == u'[') {
+    if (*Begin == TEXT('[')) {
         // A lone "[" would give -1: it names an empty section instead.
         std::size_t length = End - Begin;
         return length >= 2 ? length - 2 : 0;
     }
-    return std::find(Begin, End, u'=') - Begin;
+    return std::find(Begin, End, TEXT('=')) - Begin;
 }
 
 bool IniNode::CopyName(WCHAR* buffer, std::size_t length) const
 {
     if (!buffer || length == 0)
         return false;
-    const WCHAR* start = Begin && *Begin == u'[' ? Begin + 1 : Begin;
+    const WCHAR* start = Begin && *Begin == TEXT('[') ? Begin + 1 : Begin;
     CopyCut(buffer, length, start, NameLength());
     return true;
 }
@@ -70,11 +70,11 @@ bool IniNode::CopyValue(WCHAR* buffer, std::size_t length) const
 {
     if (!buffer || length == 0)
         return false;
-    if (*Begin == u'[') {
+    if (*Begin == TEXT('[')) {
         buffer[0] = 0;
         return true;
     }
-    const WCHAR* equals = std::find(Begin, End, u'=');
+    const WCHAR* equals = std::find(Begin, End, TEXT('='));
     const WCHAR* start = equals == End ? End : equals + 1;
     CopyCut(buffer, length, start, End - start);
     return true;
@@ -143,7 +143,7 @@ bool IniFile::Parse(const WCHAR* text)
             if (!HandleLine(lineStart, at, section, lastKey))
                 return false;
             lineStart = at;
-        } else if (*at == u';') {
+        } else if (*at == TEXT(';')) {
             while (*at != CarriageReturn && *at != 0)
                 ++at;
             if (!HandleLine(lineStart, at, section, lastKey))
@@ -162,9 +162,9 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
 {
     if (*begin == LineFeed)
         ++begin;
-    if (*begin == u';' || begin == end)
+    if (*begin == TEXT(';') || begin == end)
         return true;
-    if (*begin != u'[' && !section)
+    if (*begin != TEXT('[') && !section)
         return true; // a key before any section belongs to nothing
     IniNode* node = Nodes.New();
     if (!node)
@@ -172,8 +172,8 @@ bool IniFile::HandleLine(const WCHAR* begin, const WCHAR* end, IniNode*& section
     node->Begin = begin;
     node->End = end;
     if (node->NameLength() > 0)
-        node->Initial = FoldCase(begin[*begin == u'[' ? 1 : 0]);
-    if (*begin == u'[') {
+        node->Initial = FoldCase(begin[*begin == TEXT('[') ? 1 : 0]);
+    if (*begin == TEXT('[')) {
         if (!Sections)
             Sections = node;
         else

@@ -15,19 +15,19 @@ constexpr DWORD PieceSize = 64u << 10;
 
 enum class Encoding { CodePage, Utf16LittleEndian, Utf16BigEndian };
 
-class OpenFile {
+class ReadOnlyFile {
 public:
-    explicit OpenFile(const WCHAR* path)
+    explicit ReadOnlyFile(const WCHAR* path)
         : Handle(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
     {
     }
-    ~OpenFile()
+    ~ReadOnlyFile()
     {
         if (Handle != INVALID_HANDLE_VALUE)
             CloseHandle(Handle);
     }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     HANDLE Handle;
 };
@@ -94,7 +94,7 @@ void AppendUtf16(const char* bytes, std::size_t count, Encoding encoding, WideTe
 
 std::unique_ptr<WCHAR[]> ReadIniText(const WCHAR* path, DWORD maxSize)
 {
-    OpenFile file(path);
+    ReadOnlyFile file(path);
     if (file.Handle == INVALID_HANDLE_VALUE)
         return nullptr;
     DWORD sizeHigh = 0;

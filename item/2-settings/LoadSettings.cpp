@@ -18,7 +18,7 @@ WideString ReadInstallDir()
     value.Size = MAX_PATH * sizeof(WCHAR);
     if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value))
         return TEXT("\\Temp\\");
-    if (WCHAR* lastBackslash = wcsrchr(path, u'\\'))
+    if (WCHAR* lastBackslash = wcsrchr(path, TEXT('\\')))
         lastBackslash[1] = 0;
     return path;
 }

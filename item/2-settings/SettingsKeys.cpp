@@ -263,12 +263,13 @@ const SettingsKey* FindSettingsKey(KeyFile file, const WCHAR* name)
 
 long long TapNumber(const WCHAR* name, long long count)
 {
-    if (FoldCase(name[0]) != u't' || FoldCase(name[1]) != u'a' || FoldCase(name[2]) != u'p' || name[3] == u'0')
+    if (FoldCase(name[0]) != TEXT('t') || FoldCase(name[1]) != TEXT('a') || FoldCase(name[2]) != TEXT('p')
+        || name[3] == TEXT('0'))
         return 0;
     long long number = 0;
     const WCHAR* digit = name + 3;
-    for (; *digit >= u'0' && *digit <= u'9'; ++digit) {
-        number = number * 10 + (*digit - u'0');
+    for (; *digit >= TEXT('0') && *digit <= TEXT('9'); ++digit) {
+        number = number * 10 + (*digit - TEXT('0'));
         if (number > count)
             return 0;
     }

@@ -75,8 +75,8 @@ void ClockItem::MeasureDateText()
         LineHeight = measured.bottom - measured.top;
     }
     // Lines are counted up to the first zero, where drawing the text stops.
-    const std::u16string_view drawn(DateText.c_str());
-    const auto lines = 1 + std::count(drawn.begin(), drawn.end(), u'\n');
+    const std::basic_string_view<WCHAR> drawn(DateText.c_str());
+    const auto lines = 1 + std::count(drawn.begin(), drawn.end(), TEXT('\n'));
     TextHeight = ClampToLong(static_cast<std::int64_t>(LineHeight) * lines);
 }
 

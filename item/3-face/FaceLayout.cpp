@@ -88,7 +88,7 @@ FaceLayout LayOutFace(const FaceMetrics& face)
         .BackLeft = BackLeftOf(metrics),
         .DigitTop = ClampToLong(BandTop(metrics) + face.OffsetY),
         .TextRect = TextRectOf(metrics, severalLines),
-        .TextFormat = severalLines ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER,
+        .TextFormat = static_cast<UINT>(severalLines ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER),
     };
 }
 

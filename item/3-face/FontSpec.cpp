@@ -21,7 +21,7 @@ HFONT CreateFontFromSpec(const WCHAR* spec)
     LOGFONTW description {};
     GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
 
-    WCHAR* size = wcschr(copy, u',');
+    WCHAR* size = wcschr(copy, TEXT(','));
     if (size)
         *size++ = 0;
     wcsncpy(description.lfFaceName, copy, LF_FACESIZE - 1);
@@ -29,7 +29,7 @@ HFONT CreateFontFromSpec(const WCHAR* spec)
     if (!size)
         return CreateFontIndirectW(&description);
 
-    WCHAR* flags = wcschr(size, u',');
+    WCHAR* flags = wcschr(size, TEXT(','));
     if (flags)
         *flags++ = 0;
     // Negated modulo 2^32, so that even the lowest height has a negative.
@@ -41,11 +41,11 @@ HFONT CreateFontFromSpec(const WCHAR* spec)
     description.lfQuality = DEFAULT_QUALITY;
     description.lfWeight = FW_NORMAL;
     for (const WCHAR* flag = flags; *flag; ++flag) {
-        if (*flag == u'B')
+        if (*flag == TEXT('B'))
             description.lfWeight = FW_BOLD;
-        else if (*flag == u'I')
+        else if (*flag == TEXT('I'))
             description.lfItalic = 1;
-        else if (*flag == u'C')
+        else if (*flag == TEXT('C'))
             description.lfQuality = CLEARTYPE_QUALITY;
     }
     return CreateFontIndirectW(&description);

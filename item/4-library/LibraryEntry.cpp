@@ -1,60 +1,63 @@
-// The plug-in's entry points: the library entry, which makes and ends the one clock item,
-// and the item initialisation entry (ordinal 240), which gives the Today screen its window.
+#include "LibraryEntry.h"
+
 #include "1-today/ImagingContext.h"
 #include "3-face/ClockItem.h"
-#include "platform/module.h"
 #include "platform/shell.h"
-#include "platform/today.h"
 
 #include <new>
 
 namespace {
 
-constexpr WORD InitializeItemOrdinal = 240;
-
-// Null before attach, after detach, and when it could not be allocated.
+HINSTANCE Instance = nullptr;
+// Set once the imaging service is started and the item made; cleared once both are gone.
+bool Attached = false;
+// Null before that, after it, and when it could not be allocated.
 ClockItem* Item = nullptr;
 
-BOOL LibraryMain(HINSTANCE instance, DWORD reason, LPVOID)
+// NOTE: The library entry runs under the system loader's lock, where a desktop forbids
+// starting COM and calling user32 (the item's constructor asks the screen's metrics): a
+// call that loads a library there can deadlock. So the entry only keeps the instance, and
+// the first call of the initialisation entry, on the host's thread, starts the imaging
+// service and makes the item, in that order, as the entry would have.
+void AttachOnce()
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        Imaging.Start();
-        Item = new (std::nothrow) ClockItem(instance);
-        break;
-    case DLL_PROCESS_DETACH:
-        delete Item;
-        Item = nullptr;
-        Imaging.End();
-        break;
-    default:
-        break;
-    }
+    if (Attached)
+        return;
+    Attached = true;
+    Imaging.Start();
+    Item = new (std::nothrow) ClockItem(Instance);
+}
+
+// The item goes (its window, font and images), then the imaging service.
+void Detach()
+{
+    if (!Attached)
+        return;
+    delete Item;
+    Item = nullptr;
+    Imaging.End();
+    Attached = false;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        Instance = instance;
+    else if (reason == DLL_PROCESS_DETACH)
+        Detach();
     return TRUE;
 }
 
-// The record is not read. A later call replaces the window of the earlier one.
-HWND InitializeCustomItem(TODAYLISTITEM*, HWND hostWindow)
+// A later call replaces the window of the earlier one.
+extern "C" HWND InitializeCustomItem(TODAYLISTITEM*, HWND hostWindow)
 {
     InitCommonControls();
+    AttachOnce();
     if (!Item)
         return nullptr;
     Item->Create(hostWindow, WS_CHILD | WS_VISIBLE, TEXT("WexaTodayClass"));
     Item->Show(TRUE);
     return Item->ItemWindow;
 }
-
-// Tells the platform that the item scales its own drawing to the screen.
-const WORD HiResAware = 1;
-
-const LibraryExport Exports[] = {
-    LIBRARY_EXPORT(InitializeItemOrdinal, InitializeCustomItem),
-};
-
-const LibraryResource Resources[] = {
-    LIBRARY_RESOURCE(TEXT("CEUX"), TEXT("HI_RES_AWARE"), HiResAware),
-};
-
-} // namespace
-
-DECLARE_LIBRARY(LibraryMain, Exports, Resources);

@@ -2,6 +2,7 @@
 // recognition; common controls.
 #pragma once
 
+#include "platform/mobile.h" // SHRecognizeGesture
 #include "platform/types.h"
 #include "platform/window.h" // SW_SHOW and the other nShow values
 
@@ -42,28 +43,6 @@ struct SHELLEXECUTEINFO {
 // "<program>: cannot start "<lpFile>": <why>". lpParameters, lpDirectory and the verb are
 // not used; hProcess stays null.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
-
-// SHRecognizeGesture: answer the gesture instead of notifying anyone. The only flag.
-constexpr DWORD SHRG_RETURNCMD = 0x00000001;
-
-// SHRecognizeGesture's answer for a tap-and-hold.
-constexpr DWORD GN_CONTEXTMENU = 1000;
-
-// cbSize is sizeof(SHRGINFO).
-struct SHRGINFO {
-    DWORD cbSize;
-    HWND hwndClient;
-    POINT ptDown; // where the stylus went down, in hwndClient's client coordinates
-    DWORD dwFlags;
-};
-
-// Called while the stylus is down in hwndClient (from its WM_LBUTTONDOWN): waits until the
-// stylus is lifted or moves more than the break distance from ptDown (a plain tap: 0), or
-// stays down for the hold time (GN_CONTEXTMENU); the settings are device.h's
-// GestureSettings, counted from the press. The input it looked at stays queued for the
-// window. 0 as well when the stylus is not down, the window is not live, cbSize is wrong
-// or dwFlags is not SHRG_RETURNCMD.
-DWORD SHRecognizeGesture(SHRGINFO* info);
 
 // There are no common controls to set up; nothing to do.
 void InitCommonControls();

@@ -48,6 +48,11 @@ using LPCTSTR = const WCHAR*;
 using LPSTR = char*;
 using LPCSTR = const char*;
 
+// The calling convention of the device's calls and callbacks; a 64-bit target has one.
+#define WINAPI
+#define APIENTRY
+#define CALLBACK
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 constexpr DWORD MAX_PATH = 260;
@@ -61,7 +66,6 @@ constexpr DWORD MAX_PATH = 260;
 DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HINSTANCE);
 DECLARE_HANDLE(HDC);
-DECLARE_HANDLE(HGDIOBJ);
 DECLARE_HANDLE(HKEY);
 DECLARE_HANDLE(HRSRC);
 DECLARE_HANDLE(HGLOBAL);
@@ -70,11 +74,14 @@ DECLARE_HANDLE(HCURSOR);
 DECLARE_HANDLE(HMENU);
 using HANDLE = void*;
 using HMODULE = HINSTANCE;
-// GDI objects share one handle space; the specific names exist for readability.
-using HFONT = HGDIOBJ;
-using HPEN = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
-using HBITMAP = HGDIOBJ;
+// GDI objects share one handle space, but each kind has a type of its own, so that a pen
+// passed for a font fails to compile. Any of them converts to HGDIOBJ, the type of the
+// calls that take every kind (SelectObject, DeleteObject); what those answer is cast back.
+using HGDIOBJ = void*;
+DECLARE_HANDLE(HFONT);
+DECLARE_HANDLE(HPEN);
+DECLARE_HANDLE(HBRUSH);
+DECLARE_HANDLE(HBITMAP);
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 

@@ -168,6 +168,13 @@ inline constexpr auto& GetWindowLong = GetWindowLongW;
 LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value);
 inline constexpr auto& SetWindowLong = SetWindowLongW;
 
+// The names under which a program for a 64-bit device keeps a pointer in the window: the
+// same values, since they are pointer-sized here under either name.
+constexpr int GWLP_USERDATA = GWL_USERDATA;
+constexpr int GWLP_ID = GWL_ID;
+inline constexpr auto& GetWindowLongPtrW = GetWindowLongW;
+inline constexpr auto& SetWindowLongPtrW = SetWindowLongW;
+
 // The client area: (0, 0, width, height). FALSE for a handle that is not live.
 BOOL GetClientRect(HWND window, RECT* rect);
 

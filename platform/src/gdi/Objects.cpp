@@ -52,12 +52,12 @@ HPEN CreatePen(int style, int width, COLORREF color)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return AddGdiObject(GdiObject { PenObject { style, std::max(width, 1), color } });
+    return static_cast<HPEN>(AddGdiObject(GdiObject { PenObject { style, std::max(width, 1), color } }));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
 {
-    return AddGdiObject(GdiObject { BrushObject { false, color } });
+    return static_cast<HBRUSH>(AddGdiObject(GdiObject { BrushObject { false, color } }));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC context, int width, int height)
@@ -65,7 +65,7 @@ HBITMAP CreateCompatibleBitmap(HDC context, int width, int height)
     if (!FindContext(context))
         return nullptr;
     std::optional<BitmapObject> bitmap = MakeBitmap(width, height);
-    return bitmap ? AddGdiObject(GdiObject { std::move(*bitmap) }) : nullptr;
+    return bitmap ? static_cast<HBITMAP>(AddGdiObject(GdiObject { std::move(*bitmap) })) : nullptr;
 }
 
 // The pixels are 0x00RRGGBB words, which are the bytes blue, green, red and 0 in memory.
@@ -88,7 +88,7 @@ HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void**
         return nullptr;
     bitmap->Section = true;
     void* pixels = bitmap->Pixels.Data();
-    HBITMAP handle = AddGdiObject(GdiObject { std::move(*bitmap) });
+    auto handle = static_cast<HBITMAP>(AddGdiObject(GdiObject { std::move(*bitmap) }));
     if (handle)
         *bits = pixels;
     return handle;
@@ -104,7 +104,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* description)
     font.Description = *description;
     // A name that fills the field has no terminator of its own.
     font.Description.lfFaceName[LF_FACESIZE - 1] = 0;
-    return AddGdiObject(GdiObject { std::move(font) });
+    return static_cast<HFONT>(AddGdiObject(GdiObject { std::move(font) }));
 }
 
 BOOL DeleteObject(HGDIOBJ handle)

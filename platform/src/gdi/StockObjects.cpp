@@ -60,7 +60,7 @@ struct StockTable {
         bitmap.Width = 1;
         bitmap.Height = 1;
         bitmap.Pixels = PixelBuffer(1, 1);
-        Bitmap = AddGdiObject(Stock(std::move(bitmap)));
+        Bitmap = static_cast<HBITMAP>(AddGdiObject(Stock(std::move(bitmap))));
     }
 };
 

@@ -217,11 +217,12 @@ TEST_F(ItemWindow, CreateMakesTheChildBindsItAndRunsOnInit)
     EXPECT_EQ(rect.right, 240);
     EXPECT_EQ(rect.bottom, 10);
 
-    // Another window of the class, never bound, answers 0 to everything.
+    // Another window of the class, never bound, gets the window system's own answers and
+    // reaches no operation.
     HWND unbound = CreateWindowExW(0, ItemClass, u"", WS_CHILD, 0, 0, 5, 5, Host, nullptr, Instance, nullptr);
     ASSERT_NE(unbound, nullptr) << "WM_CREATE was not refused";
     for (UINT message : { WM_CREATE, WM_ERASEBKGND, WM_TODAYCUSTOM_RECEIVEDSELECTION, WM_TODAYCUSTOM_USERNAVIGATION })
-        EXPECT_EQ(SendMessageW(unbound, message, 0, 0), 0) << message;
+        EXPECT_EQ(SendMessageW(unbound, message, 0, 0), DefWindowProcW(unbound, message, 0, 0)) << message;
     EXPECT_EQ(Log.size(), 1u);
     DestroyWindow(unbound);
 }

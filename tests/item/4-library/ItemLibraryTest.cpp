@@ -58,6 +58,23 @@ TEST_F(ItemLibrary, TheEntryMakesAVisibleChildOfTheHostWithIdentifier13)
     EXPECT_EQ(ScreenPixel(0, 0), WatermarkPixel);
 }
 
+// On a desktop the library entry runs under the loader's lock, where the item must neither
+// start COM nor ask the window system: it is made at the first entry call, so it reads the
+// screen as it is then.
+TEST_F(ItemLibrary, TheItemIsMadeAtTheFirstEntryCallAndNotWhenTheLibraryLoads)
+{
+    WriteSettings({ "Skin=Tall" });
+    WriteTallSkin();
+    Load();
+    Device::SetScreen({ 2 * ScreenWidth, ScreenHeight, 96, 96 });
+    TODAYLISTITEM record {};
+    Item = Entry()(&record, Host);
+    ASSERT_NE(Item, nullptr);
+    RECT place {};
+    GetWindowRect(Item, &place);
+    EXPECT_EQ(place.right, 2 * ScreenWidth);
+}
+
 TEST_F(ItemLibrary, DeclaresItselfAwareOfHighResolutionScreens)
 {
     Load();

@@ -175,9 +175,9 @@ TEST(ShapesTest, FillRectExcludesTheRightAndBottomEdges)
     RECT rect { 1, 1, 4, 3 };
     EXPECT_NE(FillRect(canvas.Context(), &rect, brush), 0);
     RECT inverted { 4, 3, 1, 1 };
-    FillRect(canvas.Context(), &inverted, GetStockObject(BLACK_BRUSH));
+    FillRect(canvas.Context(), &inverted, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(canvas.Picture(Legend), (std::vector<std::string> { ".....", ".###.", ".###.", "....." }));
-    EXPECT_EQ(FillRect(canvas.Context(), &rect, GetStockObject(BLACK_PEN)), 0);
+    EXPECT_EQ(FillRect(canvas.Context(), &rect, static_cast<HBRUSH>(GetStockObject(BLACK_PEN))), 0);
     DeleteObject(brush);
 }
 

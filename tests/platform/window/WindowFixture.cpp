@@ -16,7 +16,7 @@ void WindowFixture::SetUp()
     WNDCLASSW windowClass {};
     windowClass.lpfnWndProc = &WindowFixture::Procedure;
     windowClass.lpszClassName = ClassName;
-    windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     ASSERT_NE(RegisterClassW(&windowClass), 0);
 }
 

@@ -1,0 +1,21 @@
+// The entry points and the resource as the platform's loader finds them.
+#include "LibraryEntry.h"
+
+namespace {
+
+constexpr WORD InitializeItemOrdinal = 240;
+
+// Tells the platform that the item scales its own drawing to the screen.
+const WORD HiResAware = 1;
+
+const LibraryExport Exports[] = {
+    LIBRARY_EXPORT(InitializeItemOrdinal, InitializeCustomItem),
+};
+
+const LibraryResource Resources[] = {
+    LIBRARY_RESOURCE(TEXT("CEUX"), TEXT("HI_RES_AWARE"), HiResAware),
+};
+
+} // namespace
+
+DECLARE_LIBRARY(DllMain, Exports, Resources);
