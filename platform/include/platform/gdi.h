@@ -280,7 +280,10 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 // CLEARTYPE_QUALITY subpixel smoothing and ANTIALIASED_QUALITY grey smoothing, both from
 // the outlines, never a face's bitmaps; NONANTIALIASED_QUALITY plain and any other grey
 // smoothing, both drawing the face's bitmaps at the sizes where it has them.
-// lfWidth, escapement, orientation and strike-out are kept but not drawn. The caller
+// Grey smoothing draws coverage in 17 levels, as GGO_GRAY4_BITMAP has them, blended
+// through desktop GDI's gamma ramp: dark text on a light background has lighter edges and
+// light text on a dark one bolder edges than a linear blend, and the faintest level draws
+// nothing. lfWidth, escapement, orientation and strike-out are kept but not drawn. The caller
 // deletes it with DeleteObject. Null only for a null description.
 HFONT CreateFontIndirectW(const LOGFONTW* description);
 
@@ -312,9 +315,10 @@ COLORREF SetPixel(HDC context, int x, int y, COLORREF color);
 
 // Draws text (count characters, or up to its terminating zero when count is -1) in the
 // selected font and text colour inside rect, clipped to it unless format has DT_NOCLIP.
-// Lines break at CR, LF and CR LF unless format has DT_SINGLELINE; DT_WORDBREAK wraps
-// them at blanks to the rectangle's width, a word staying at the end of a line only when
-// the blank after it fits too, and never breaking a word: one wider than the rectangle
+// Lines break at CR, LF, CR LF and LF CR unless format has DT_SINGLELINE; DT_WORDBREAK
+// wraps them at spaces to the rectangle's width, a word staying at the end of a line only
+// when the space after it fits too, and after a tab (or the last of a run of tabs) where
+// the line fits, never breaking a word: one wider than the rectangle
 // stands alone on its line, aligned and clipped like any. Each glyph stands at its own
 // whole-pixel advance, with no kerning: a line is as wide as its characters. Each line is
 // DT_LEFT, DT_CENTER or DT_RIGHT in the rectangle, one line's height (the font's cell)
@@ -323,8 +327,10 @@ COLORREF SetPixel(HDC context, int x, int y, COLORREF color);
 // the next character as a mnemonic (underlined to a pixel before the next character) and "&&" draws one '&'. With
 // the OPAQUE background mode each line's cell is filled with the background colour first.
 // Characters the font's face lacks come from another installed face that has them; right
-// to left words read right to left; tabs, and the line breaks of a DT_SINGLELINE text,
-// are blanks.
+// to left words read right to left; every other control character (a tab among them),
+// and in a DT_SINGLELINE text the line breaks too, draws the glyph the font maps for it,
+// normally the face's missing-glyph box, at that glyph's advance, in
+// GetTextExtentPoint32W's measure as well.
 // DT_CALCRECT draws nothing: it sets rect's right and bottom to hold the lines, keeping
 // its left and top whatever the alignment; a DT_VCENTER single line is measured where it
 // would be drawn, its bottom the rectangle's. Answers the height of the text (for a placed

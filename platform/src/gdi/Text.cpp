@@ -1,5 +1,6 @@
 #include "DeviceContext.h"
 #include "DrawnText.h"
+#include "GreySmoothing.h"
 #include "font/TextLayoutCache.h"
 #include "screen/ScreenSurface.h"
 
@@ -120,12 +121,16 @@ public:
             if (pen - reach >= Clip.right || pen + reach <= Clip.left)
                 continue;
             const Glyph& glyph = TheFont.GlyphOf(placed.Face, placed.Id);
-            if (!glyph.Mask || !Ink)
-                continue;
             int left = x + placed.X + glyph.Left;
             int top = baseline + placed.Y - glyph.Top;
-            pixman_image_composite32(
-                PIXMAN_OP_OVER, Ink, glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
+            if (!glyph.Levels.empty())
+                DrawGreyLevels(Target, Clip, Context.TextColor, glyph.Levels.data(), glyph.Width, glyph.Height,
+                    POINT { left, top });
+            else if (glyph.Mask && Ink)
+                pixman_image_composite32(
+                    PIXMAN_OP_OVER, Ink, glyph.Mask.get(), Canvas, 0, 0, 0, 0, left, top, glyph.Width, glyph.Height);
+            else
+                continue;
             Touched = Bounding(Touched, RECT { left, top, left + glyph.Width, top + glyph.Height });
         }
         int underline = baseline + metrics.UnderlinePosition;

@@ -163,6 +163,7 @@ TEST_F(TextTest, LeftAndRightAlignToTheirEdge)
     EXPECT_LE(InkBetween(0, 40).right, 190);
 }
 
+// A CR and an LF side by side, in either order, are one break, as Wine counts them.
 TEST_F(TextTest, LinesBreakAtLineFeedsCarriageReturnsAndBoth)
 {
     int height = LineHeight();
@@ -180,6 +181,13 @@ TEST_F(TextTest, LinesBreakAtLineFeedsCarriageReturnsAndBoth)
              Case { u"A\rB", 2 },
              Case { u"A\n\nB", 3 },
              Case { u"A\nB\r\nC\rD", 4 },
+             Case { u"A\n\rB", 2 },
+             Case { u"\n\rA", 2 },
+             Case { u"A\r\rB", 3 },
+             Case { u"A\n\r\nB", 3 },
+             Case { u"A\r\n\rB", 3 },
+             Case { u"A\r\n\n", 2 },
+             Case { u"A\n\r\r", 2 },
          }) {
         RECT rect = Measure(c.Text, RECT { 5, 7, 195, 100 }, DT_CENTER);
         EXPECT_EQ(rect.bottom - rect.top, c.Lines * height) << WideToUtf8(c.Text);

@@ -240,12 +240,7 @@ GlyphRun Font::Shape(std::u16string_view original)
     GlyphRun run;
     if (Faces.empty() || original.empty() || !Buffer)
         return run;
-    // Control characters (a tab, a stray line break) are blanks here, not missing glyphs.
     std::u16string text(original);
-    for (char16_t& c : text) {
-        if (c < 0x20)
-            c = u' ';
-    }
     std::vector<TextItem> items = Itemize(text);
     std::vector<std::uint8_t> levels;
     for (const TextItem& item : items)

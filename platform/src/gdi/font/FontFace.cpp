@@ -1,5 +1,6 @@
 #include "FontFace.h"
 
+#include "gdi/GreySmoothing.h"
 #include "platform/gdi.h"
 
 #include <algorithm>
@@ -55,6 +56,14 @@ FT_Render_Mode RenderModeFor(GlyphRendering rendering)
     return FT_RENDER_MODE_NORMAL;
 }
 
+std::uint8_t CoverageAt(const FT_Bitmap& bitmap, int x, int y)
+{
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+        return ((row[x / 8] >> (7 - x % 8)) & 1) * 255;
+    return row[x];
+}
+
 // Single coverage bytes, from grey or one-bit rows, in rows padded to 4 bytes for pixman.
 void StoreCoverage(const FT_Bitmap& bitmap, Glyph& glyph)
 {
@@ -62,13 +71,20 @@ void StoreCoverage(const FT_Bitmap& bitmap, Glyph& glyph)
     glyph.Storage.assign(static_cast<std::size_t>(stride / 4) * glyph.Height, 0);
     auto* rows = reinterpret_cast<std::uint8_t*>(glyph.Storage.data());
     for (int y = 0; y < glyph.Height; ++y) {
-        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        for (int x = 0; x < glyph.Width; ++x) {
-            bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-            rows[y * stride + x] = mono ? ((source[x / 8] >> (7 - x % 8)) & 1) * 255 : source[x];
-        }
+        for (int x = 0; x < glyph.Width; ++x)
+            rows[y * stride + x] = CoverageAt(bitmap, x, y);
     }
     glyph.Mask.reset(pixman_image_create_bits(PIXMAN_a8, glyph.Width, glyph.Height, glyph.Storage.data(), stride));
+}
+
+// Grey smoothing draws GDI's coverage levels, taken once here.
+void StoreLevels(const FT_Bitmap& bitmap, Glyph& glyph)
+{
+    glyph.Levels.resize(static_cast<std::size_t>(glyph.Width) * glyph.Height);
+    for (int y = 0; y < glyph.Height; ++y) {
+        for (int x = 0; x < glyph.Width; ++x)
+            glyph.Levels[static_cast<std::size_t>(y) * glyph.Width + x] = GreyLevelOf(CoverageAt(bitmap, x, y));
+    }
 }
 
 // Red, green and blue coverage bytes side by side, as one a8r8g8b8 pixel each.
@@ -188,7 +204,11 @@ Glyph FontFace::Render(unsigned glyphId) const
     case FT_PIXEL_MODE_GRAY:
     case FT_PIXEL_MODE_MONO:
         glyph.Width = static_cast<int>(bitmap.width);
-        if (glyph.Width > 0 && glyph.Height > 0)
+        if (glyph.Width <= 0 || glyph.Height <= 0)
+            break;
+        if (Rendering == GlyphRendering::Grey)
+            StoreLevels(bitmap, glyph);
+        else
             StoreCoverage(bitmap, glyph);
         break;
     case FT_PIXEL_MODE_LCD:

@@ -24,9 +24,12 @@ struct Glyph {
     int Top = 0; // from the baseline up to the image's top edge
     int Width = 0;
     int Height = 0;
-    // Coverage for pixman: a8 rows, or for subpixel glyphs a8r8g8b8 with component alpha.
+    // A grey glyph's coverage: a level (0 to 16, see GreySmoothing.h) a pixel, Width to a row.
+    std::vector<std::uint8_t> Levels;
+    // The other glyphs' coverage, for pixman: a8 rows, or for subpixel glyphs a8r8g8b8 with
+    // component alpha.
     std::vector<std::uint32_t> Storage;
-    PixmanImage Mask; // null when the glyph has no pixels (a space)
+    PixmanImage Mask; // null for a grey glyph, and when the glyph has no pixels (a space)
 };
 
 class FontFace {

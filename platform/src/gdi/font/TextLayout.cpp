@@ -7,21 +7,22 @@ using namespace Platform;
 
 namespace {
 
-bool IsBlank(char16_t c)
+bool IsLineBreak(char16_t c)
 {
-    return c == u' ' || c == u'\t';
+    return c == u'\r' || c == u'\n';
 }
 
-// The paragraphs of the text, split at CR, LF and CR LF.
+// The paragraphs of the text, split at CR, LF, CR LF and LF CR: a CR and an LF side by
+// side, in either order, make one break, as GDI counts them.
 std::vector<std::u16string_view> Paragraphs(std::u16string_view text)
 {
     std::vector<std::u16string_view> paragraphs;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
+        if (!IsLineBreak(text[i]))
             continue;
         paragraphs.push_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        if (i + 1 < text.size() && IsLineBreak(text[i + 1]) && text[i + 1] != text[i])
             ++i;
         start = i + 1;
     }
@@ -92,7 +93,9 @@ GlyphRun LineOf(
 }
 
 // Greedy: each line takes as many words as fit, a word at the end of a line only when the
-// blank after it fits too, as GDI breaks; the blanks where it breaks are dropped. The
+// space after it fits too, as GDI breaks; the spaces where it breaks are dropped. A tab is
+// drawn as any character, but a line may also end after a tab, or after the last of a run
+// of them, where the line fits, though never to break a word that fits no line. The
 // paragraph is shaped once and its words measured from its glyphs.
 void Wrap(Font& font, TextBlock& block, const Paragraph& paragraph, int width)
 {
@@ -110,18 +113,19 @@ void Wrap(Font& font, TextBlock& block, const Paragraph& paragraph, int width)
     do {
         std::size_t end = std::u16string::npos;
         for (std::size_t e = position + 1; e <= n; ++e) {
-            bool wordEnds = !IsBlank(text[e - 1]) && (e == n || IsBlank(text[e]));
-            if (!wordEnds)
+            bool wordEnds = text[e - 1] != u' ' && (e == n || text[e] == u' ');
+            bool afterTabs = text[e - 1] == u'\t' && e < n && text[e] != u'\t';
+            if (!wordEnds && !afterTabs)
                 continue;
-            std::size_t kept = e < n ? e + 1 : e;
+            std::size_t kept = wordEnds && e < n ? e + 1 : e;
             bool fits = upTo[kept] - upTo[position] <= width;
-            if (end == std::u16string::npos || fits)
+            if (fits || (wordEnds && end == std::u16string::npos))
                 end = e;
-            if (!fits)
+            if (!fits && end != std::u16string::npos)
                 break;
         }
         if (end == std::u16string::npos)
-            end = n; // nothing but blanks
+            end = n; // nothing but spaces
         int mnemonic = paragraph.Mnemonic;
         bool marksHere = mnemonic >= static_cast<int>(position) && mnemonic < static_cast<int>(end);
         bool wholeParagraph = position == 0 && end == n;
@@ -130,7 +134,7 @@ void Wrap(Font& font, TextBlock& block, const Paragraph& paragraph, int width)
                            : LineOf(font, paragraph, whole, position, end, static_cast<int>(upTo[position])),
             marksHere ? mnemonic - static_cast<int>(position) : -1);
         position = end;
-        while (position < n && IsBlank(text[position]))
+        while (position < n && text[position] == u' ')
             ++position;
     } while (position < n);
 }

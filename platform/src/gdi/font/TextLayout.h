@@ -21,10 +21,12 @@ struct TextBlock {
     int Width = 0; // of the widest line
 };
 
-// Lines break at CR, LF and CR LF unless format has DT_SINGLELINE (a break that ends the
-// text starts no empty line); with DT_WORDBREAK they wrap at blanks to width, a word
-// wider than that alone on its line and never broken. Unless format has DT_NOPREFIX, "&"
-// marks the next character as the mnemonic and "&&" stands for "&".
+// Lines break at CR, LF, CR LF and LF CR unless format has DT_SINGLELINE (a break that
+// ends the text starts no empty line); any other control character, and every one in a
+// DT_SINGLELINE text, is drawn as the font's glyph for it. With DT_WORDBREAK lines wrap
+// at spaces, and after tabs, to width, a word wider than that alone on its line and never
+// broken. Unless format has DT_NOPREFIX, "&" marks the next character as the mnemonic and
+// "&&" stands for "&".
 TextBlock LayOutText(Font& font, std::u16string_view text, UINT format, int width);
 
 } // namespace Platform
