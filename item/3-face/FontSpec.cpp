@@ -35,6 +35,9 @@ HFONT CreateFontFromSpec(const WCHAR* spec)
     // Negated modulo 2^32, so that even the lowest height has a negative.
     LONG scaled = MulDivRounded(_wtol(size), ScreenDpi(ScreenAxis::Vertical), 96);
     description.lfHeight = static_cast<LONG>(0u - static_cast<std::uint32_t>(scaled));
+    // NOTE: The system font's average width belongs to its own height: kept with another
+    // one, it squeezes or stretches the text (a desktop's system font has one, 7).
+    description.lfWidth = 0;
     if (!flags)
         return CreateFontIndirectW(&description);
 

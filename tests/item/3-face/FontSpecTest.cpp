@@ -85,8 +85,8 @@ TEST(FontSpec, EachFieldOfTheTextAt96Dpi)
         EXPECT_EQ(got.lfWeight, c.Weight.value_or(system.lfWeight));
         EXPECT_EQ(got.lfItalic, c.Italic.value_or(system.lfItalic));
         EXPECT_EQ(got.lfQuality, c.Quality.value_or(system.lfQuality));
-        // Everything else is the system font's.
-        EXPECT_EQ(got.lfWidth, system.lfWidth);
+        // The system font's width goes with its height; everything else is the system font's.
+        EXPECT_EQ(got.lfWidth, c.Height ? 0 : system.lfWidth);
         EXPECT_EQ(got.lfEscapement, system.lfEscapement);
         EXPECT_EQ(got.lfOrientation, system.lfOrientation);
         EXPECT_EQ(got.lfUnderline, system.lfUnderline);

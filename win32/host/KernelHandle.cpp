@@ -1,0 +1,7 @@
+#include "KernelHandle.h"
+
+KernelHandle::~KernelHandle()
+{
+    if (Handle)
+        CloseHandle(Handle);
+}

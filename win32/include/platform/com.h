@@ -1,0 +1,4 @@
+// COM: a desktop's own.
+#pragma once
+
+#include <objbase.h>

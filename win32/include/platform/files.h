@@ -1,0 +1,4 @@
+// Files: a desktop's own.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,4 @@
+// GDI: a desktop's own.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,4 @@
+// Locale information: a desktop's own.
+#pragma once
+
+#include <windows.h>

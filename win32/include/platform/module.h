@@ -1,0 +1,4 @@
+// Libraries and their entry: a desktop's own.
+#pragma once
+
+#include <windows.h>

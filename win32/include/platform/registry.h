@@ -1,0 +1,4 @@
+// The registry: a desktop's own.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,4 @@
+// Events and waits: a desktop's own.
+#pragma once
+
+#include <windows.h>

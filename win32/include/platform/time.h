@@ -1,0 +1,4 @@
+// Local time: a desktop's own.
+#pragma once
+
+#include <windows.h>

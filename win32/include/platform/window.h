@@ -1,0 +1,4 @@
+// Windows and messages: a desktop's own.
+#pragma once
+
+#include <windows.h>
