@@ -21,32 +21,6 @@ ImagingFactory::ImagingFactory(ComRef<IWICImagingFactory> wic)
 {
 }
 
-HRESULT ImagingFactory::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IImagingFactory) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *object = static_cast<IImagingFactory*>(this);
-    return S_OK;
-}
-
-ULONG ImagingFactory::AddRef()
-{
-    return static_cast<ULONG>(InterlockedIncrement(&References));
-}
-
-ULONG ImagingFactory::Release()
-{
-    LONG left = InterlockedDecrement(&References);
-    if (left == 0)
-        delete this;
-    return static_cast<ULONG>(left);
-}
-
 HRESULT ImagingFactory::CreateImageFromFile(const WCHAR* path, IImage** image)
 {
     if (!image)

@@ -109,32 +109,6 @@ WicImage::~WicImage()
     DeleteObject(Pixels);
 }
 
-HRESULT WicImage::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IImage) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *object = static_cast<IImage*>(this);
-    return S_OK;
-}
-
-ULONG WicImage::AddRef()
-{
-    return static_cast<ULONG>(InterlockedIncrement(&References));
-}
-
-ULONG WicImage::Release()
-{
-    LONG left = InterlockedDecrement(&References);
-    if (left == 0)
-        delete this;
-    return static_cast<ULONG>(left);
-}
-
 HRESULT WicImage::GetImageInfo(ImageInfo* info)
 {
     if (!info)
