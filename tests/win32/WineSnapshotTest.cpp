@@ -163,6 +163,9 @@ constexpr const char* BoldOutlines
 // as the device's ClearType does.
 constexpr const char* ClearType
     = "Wine draws ClearType Tahoma from its bitmap strikes, ours in subpixels from outlines";
+// At 24 px both draw outlines, Wine's grey and thin (as above), ours in subpixels and bold.
+constexpr const char* ClearTypeBoldOutlines
+    = "Wine draws ClearType Tahoma Bold grey and thin, ours in subpixels and emboldened";
 
 const Row Rows[] = {
     // The settings as installed: Tahoma,12,BC below the clock.
