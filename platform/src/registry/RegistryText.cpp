@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 using namespace Platform;
 
@@ -258,6 +259,8 @@ public:
         }
         if (!Wrapped.empty())
             FinishWrapped();
+        // Comments after the last key's values end its part of the file.
+        KeepPendingComments();
         // A file of no lines had no first line either: it is written back without one.
         if (!SeenLine)
             Result.Tree.Header.clear();
@@ -316,12 +319,23 @@ private:
         Joined.clear();
     }
 
+    // A comment after a key's line waits for what follows it: among the key's values it
+    // stays in its place there, above another key's line it goes with that key.
     void TakeComment(std::string_view line)
     {
-        if (Current)
-            Current->AddComment(std::string(line));
-        else if (!SeenKey)
+        if (SeenKey)
+            PendingComments.emplace_back(line);
+        else
             Result.Tree.Prelude.emplace_back(line);
+    }
+
+    void KeepPendingComments()
+    {
+        if (Current) {
+            for (std::string& comment : PendingComments)
+                Current->AddComment(std::move(comment));
+        }
+        PendingComments.clear();
     }
 
     void TakeKey(std::string_view line)
@@ -344,6 +358,11 @@ private:
         if (!IsValidKeyPath(below))
             return Fail(LineNumber, "a key name longer than " + std::to_string(MaxKeyNameLength) + " characters");
         Current = Result.Tree.FindOrCreate(root, below);
+        if (Current->FileOrder == 0)
+            Current->FileOrder = ++KeyLines;
+        for (std::string& comment : PendingComments)
+            Current->Leading.push_back(std::move(comment));
+        PendingComments.clear();
     }
 
     void TakeValue(std::string_view raw, std::string_view line, std::size_t number = 0)
@@ -364,6 +383,7 @@ private:
         if (!ReadData(split->Data, value))
             return Fail(number, "a value whose data can't be read");
         value.Text = raw;
+        KeepPendingComments();
         Current->SetValue(std::move(value));
     }
 
@@ -373,29 +393,44 @@ private:
     std::size_t LineNumber = 0;
     bool SeenLine = false;
     bool SeenKey = false;
+    std::size_t KeyLines = 0;
+    std::vector<std::string> PendingComments;
     std::string Wrapped; // the lines of a value that goes on, as they are
     std::string Joined; // the same joined into one
     std::size_t WrappedLine = 0;
 };
 
-void SerializeSection(const RegistryNode& node, const std::string& path, const std::string& lineEnd, std::string& out)
+// One key's part of the file: the comments that introduce it, its own line and its values.
+struct Section {
+    std::size_t FileOrder;
+    std::string Text;
+};
+
+void AddSection(
+    const RegistryNode& node, const std::string& path, const std::string& lineEnd, std::vector<Section>& sections)
 {
-    out += lineEnd + "[" + path + "]" + lineEnd;
+    std::string out = lineEnd;
+    for (const std::string& comment : node.Leading)
+        out += comment + lineEnd;
+    out += "[" + path + "]" + lineEnd;
     for (const RegistryData& value : node.Values)
         out += (value.Text.empty() ? FormatValue(value) : value.Text) + lineEnd;
+    sections.push_back({ node.FileOrder, std::move(out) });
 }
 
-// The path grows and shrinks in place, so that a deep tree costs no more than its text. A
-// key with neither values nor a line of its own is there through the keys below it.
-void SerializeBelow(const RegistryNode& node, std::string& path, const std::string& lineEnd, std::string& out)
+// A key is written with a line of its own when it has values, comments or a line in the
+// file, or nothing below it; otherwise it is there through the keys below it. The path
+// grows and shrinks in place, so that a deep tree costs no more than its text.
+void AddSections(
+    const RegistryNode& node, std::string& path, const std::string& lineEnd, std::vector<Section>& sections)
 {
+    if (!node.Values.empty() || node.Children.empty() || node.FileOrder != 0 || !node.Leading.empty())
+        AddSection(node, path, lineEnd, sections);
     for (const auto& child : node.Children) {
         std::size_t length = path.size();
         path += '\\';
         path += WideToUtf8(child->Name);
-        if (!child->Values.empty() || child->Children.empty())
-            SerializeSection(*child, path, lineEnd, out);
-        SerializeBelow(*child, path, lineEnd, out);
+        AddSections(*child, path, lineEnd, sections);
         path.resize(length);
     }
 }
@@ -416,12 +451,26 @@ std::string RegistryTree::Serialize() const
         out += Header + LineEnd;
     for (const std::string& comment : Prelude)
         out += comment + LineEnd;
+    std::vector<Section> sections;
     for (const auto& root : Roots) {
         std::string path = WideToUtf8(root->Name);
-        if (!root->Values.empty())
-            SerializeSection(*root, path, LineEnd, out);
-        SerializeBelow(*root, path, LineEnd, out);
+        // A root alone is written only when the file had it.
+        if (!root->Values.empty() || root->FileOrder != 0 || !root->Leading.empty())
+            AddSection(*root, path, LineEnd, sections);
+        for (const auto& child : root->Children) {
+            std::string below = path + '\\' + WideToUtf8(child->Name);
+            AddSections(*child, below, LineEnd, sections);
+        }
     }
+    // The keys of the file in its order, then those made since, in the tree's.
+    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
+        auto place = [](const Section& section) {
+            return section.FileOrder ? section.FileOrder : std::numeric_limits<std::size_t>::max();
+        };
+        return place(a) < place(b);
+    });
+    for (const Section& section : sections)
+        out += section.Text;
     return out;
 }
 

@@ -52,6 +52,12 @@ public:
     const std::u16string Name;
     // In the order they were made.
     std::vector<RegistryData> Values;
+    // Where the key's own line stood in the file, counted from 1 among the keys' lines;
+    // 0 for a key that had none. A file is written back in that order.
+    std::size_t FileOrder = 0;
+    // The comment lines right above the key's own line: they introduce it, so they stay
+    // with it.
+    std::vector<std::string> Leading;
     std::vector<std::unique_ptr<RegistryNode>> Children;
 
 private:

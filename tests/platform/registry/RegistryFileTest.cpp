@@ -137,6 +137,38 @@ TEST_F(RegistryFile, AChangeKeepsEveryOtherLineAsItWasInItsEncoding)
     }
 }
 
+TEST_F(RegistryFile, AChangeKeepsTheKeysInTheFilesOrderAndEachCommentWithTheKeyBelowIt)
+{
+    // Keys out of the tree's order, a key with a line but no values, and comments that
+    // introduce keys, stand among values and end the file.
+    constexpr std::string_view file = "Windows Registry Editor Version 5.00\r\n"
+                                      "\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\Zeta]\r\n"
+                                      "\"A\"=\"1\"\r\n"
+                                      "\r\n"
+                                      "; the clock's key\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\Software\\Clock]\r\n"
+                                      "\"B\"=\"2\"\r\n"
+                                      "; about C\r\n"
+                                      "\"C\"=\"3\"\r\n"
+                                      "\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\Software]\r\n"
+                                      "\r\n"
+                                      "; more of Zeta\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\Zeta\\Sub]\r\n"
+                                      "\"D\"=\"4\"\r\n"
+                                      "; the end\r\n";
+    WriteFile(file);
+    ASSERT_EQ(SetText(u"Software\\Clock", u"B", u"two"), ERROR_SUCCESS);
+    std::string expected(file);
+    expected.replace(expected.find("\"B\"=\"2\""), 7, "\"B\"=\"two\"");
+    EXPECT_EQ(FileBytes(), expected);
+
+    // A key made since goes after the file's own.
+    ASSERT_EQ(CreateKey(u"Software\\New"), ERROR_SUCCESS);
+    EXPECT_EQ(FileBytes(), expected + "\r\n[HKEY_LOCAL_MACHINE\\Software\\New]\r\n");
+}
+
 TEST_F(RegistryFile, AFileWithALineThatCantBeParsedIsNeverWrittenOver)
 {
     struct Case {
