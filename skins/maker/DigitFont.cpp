@@ -72,6 +72,11 @@ Result<std::unique_ptr<DigitFont>> DigitFont::Open(const std::string& fileOrPatt
     return font;
 }
 
+std::string DigitFont::Family() const
+{
+    return Face->family_name ? Face->family_name : "";
+}
+
 bool DigitFont::MeasureDigits()
 {
     FT_Face face = Face.get();

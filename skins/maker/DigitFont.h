@@ -35,6 +35,8 @@ public:
     static Result<std::unique_ptr<DigitFont>> Open(const std::string& fileOrPattern);
 
     const std::string& File() const { return Path; }
+    // The face's family name, as the font file gives it.
+    std::string Family() const;
     const DigitMetrics& Metrics() const { return Measures; }
 
     // The character at an em size of `pixels`, lightly hinted; nothing when FreeType fails.

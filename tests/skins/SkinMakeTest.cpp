@@ -211,6 +211,18 @@ TEST_F(SkinMakeTest, AFontFileIsTakenAsItIsAndOneThatIsNoFontIsNamed)
     EXPECT_EQ(bad.Err, "ovalmere skin make: FreeType can't open " + (Scratch / "font.ttf").string() + "\n");
 }
 
+TEST_F(SkinMakeTest, AFaceThatIsNotInstalledIsNamedWithTheOneTheSkinWasMadeIn)
+{
+    ProcessResult nearest = Ovalmere({ "Blue", "--font", "No Such Face:bold" });
+    ASSERT_EQ(nearest.ExitCode, 0) << nearest.Err;
+    EXPECT_NE(nearest.Out.find(" with \"DejaVu Sans\", the installed face nearest to \"No Such Face\"; Skin=Blue"),
+        std::string::npos)
+        << nearest.Out;
+    ProcessResult installed = Ovalmere({ "Green", "--font", "DejaVu Sans:bold" });
+    ASSERT_EQ(installed.ExitCode, 0) << installed.Err;
+    EXPECT_EQ(installed.Out.find("nearest"), std::string::npos) << installed.Out;
+}
+
 TEST_F(SkinMakeTest, ABadCommandLineIsNamedInOneLineAndWritesNothing)
 {
     struct Case {
@@ -228,6 +240,10 @@ TEST_F(SkinMakeTest, ABadCommandLineIsNamedInOneLineAndWritesNothing)
              { { "X", "--dpi", "120" }, "--dpi takes 96 or 192, not \"120\"" },
              { { "X", "--digits", "roman" }, "--digits takes font or segments, not \"roman\"" },
              { { "X", "--font" }, "--font needs a value" },
+             { { "X", "--font", "/no/such.ttf" }, "--font /no/such.ttf: there is no such font file" },
+             { { "X", "--font", "Missing.otf" }, "--font Missing.otf: there is no such font file" },
+             { { "X", "--color", "FF0000" }, "unknown option \"--color\"; did you mean \"--colour\"?" },
+             { { "X", "--replce" }, "unknown option \"--replce\"; did you mean \"--replace\"?" },
              { { "X", "Y" }, "unknown argument \"Y\" (try ovalmere skin --help)" },
          }) {
         ProcessResult run = Ovalmere(c.Arguments);
@@ -235,6 +251,15 @@ TEST_F(SkinMakeTest, ABadCommandLineIsNamedInOneLineAndWritesNothing)
         EXPECT_EQ(run.Err, "ovalmere skin make: " + c.Message + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(Device::HostPath(u"\\Program Files\\Ovalmere\\Skins")));
+    // Another skin command is no mistake of `skin make`'s, and help is help wherever it stands.
+    ProcessResult list = RunProgram(OVALMERE_COMMAND, { "skin", "list" }, Scratch);
+    EXPECT_EQ(list.ExitCode, 2);
+    EXPECT_EQ(list.Err,
+        "ovalmere skin: the one skin command is `ovalmere skin make NAME`, not \"list\" (try ovalmere skin --help)\n");
+    ProcessResult help = RunProgram(OVALMERE_COMMAND, { "skin", "make", "--help" }, Scratch);
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Out, RunProgram(OVALMERE_COMMAND, { "skin", "--help" }, Scratch).Out);
+    EXPECT_TRUE(help.Out.starts_with("usage: ovalmere skin make NAME")) << help.Out;
     ProcessResult noRoot
         = RunProgram(OVALMERE_COMMAND, { "skin", "make", "X", "--root", (Root / "none").string() }, Scratch);
     EXPECT_EQ(noRoot.ExitCode, 2);

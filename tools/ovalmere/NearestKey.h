@@ -11,3 +11,7 @@
 // the name's characters, and at least one. "Colour" gives "Color", "Templte" "Template",
 // "Tap01" "Tap1".
 std::optional<std::u16string> NearestKey(KeyFile file, const std::u16string& name);
+
+// Optimal string alignment distance, ignoring case: insertions, deletions, substitutions
+// and swaps of two neighbours, each one edit.
+std::size_t EditDistance(const std::u16string& a, const std::u16string& b);

@@ -2,12 +2,16 @@
 
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
+#include "DigitFont.h"
+#include "NearestKey.h"
 #include "Result.h"
 #include "SkinMaker.h"
 
 #include "platform/device.h"
 #include "platform/wide.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <functional>
@@ -29,7 +33,7 @@ constexpr const char* Usage
       "  --into     a folder of this computer to write the skin into instead\n"
       "  --font     a font file, or a fontconfig pattern such as \"DejaVu Sans:bold\" (the default)\n"
       "  --height   the height of back.png in pixels at 96 dpi, 24 to 160 (default 58)\n"
-      "  --colour   the digits' colour (default: white; dark on a light panel; amber for segments)\n"
+      "  --colour   the digits' colour (default: white; dark on a light panel; amber on glass)\n"
       "  --panel    what the digits stand on (default dark)\n"
       "  --dpi      192 makes the set for a hi-res screen, twice the size (default 96)\n"
       "  --digits   the digits of the font, or of a seven-segment display (default font)\n"
@@ -45,10 +49,26 @@ struct SkinOptions {
     bool Replace = false;
 };
 
-int Fail(const std::string& message, int status)
+int Fail(const std::string& message, int status, std::string_view command = "skin make")
 {
-    std::cerr << "ovalmere skin make: " << message << '\n';
+    std::cerr << "ovalmere " << command << ": " << message << '\n';
     return status;
+}
+
+bool IsHelp(std::string_view argument)
+{
+    return argument == "--help" || argument == "-h";
+}
+
+// Text with a slash, or a font file's ending, names a file: it must be there, or the skin
+// would quietly be made in another face.
+bool NamesAFile(std::string_view font)
+{
+    if (font.find('/') != std::string_view::npos)
+        return true;
+    std::string ending(font.substr(std::min(font.size(), font.rfind('.'))));
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ending == ".ttf" || ending == ".otf" || ending == ".ttc" || ending == ".pfb";
 }
 
 std::optional<int> Number(std::string_view text)
@@ -85,6 +105,9 @@ const std::map<std::string_view, OptionHandler>& Handlers()
             [](SkinOptions& options, std::string_view value) -> Result<void> {
                 if (value.empty())
                     return Failure { "--font needs a face or a font file" };
+                std::error_code ignored;
+                if (NamesAFile(value) && !std::filesystem::is_regular_file(value, ignored))
+                    return Failure { "--font " + std::string(value) + ": there is no such font file" };
                 options.Recipe.Font = value;
                 return {};
             } },
@@ -149,11 +172,26 @@ Result<void> CheckName(std::string_view name)
     return {};
 }
 
+// The option a misspelt one most likely means ("--color" for "--colour").
+std::optional<std::string_view> NearestOption(std::string_view argument)
+{
+    if (!argument.starts_with("--"))
+        return std::nullopt;
+    const std::u16string given = Utf8ToWide(argument);
+    for (std::string_view option : { std::string_view("--replace") }) {
+        if (EditDistance(given, Utf8ToWide(option)) <= 2)
+            return option;
+    }
+    for (const auto& [option, handler] : Handlers()) {
+        if (EditDistance(given, Utf8ToWide(option)) <= 2)
+            return option;
+    }
+    return std::nullopt;
+}
+
 // Reads the command line into options, or fails saying what is wrong with it.
 Result<void> Parse(int argc, char** argv, SkinOptions& options)
 {
-    if (argc < 1 || std::string_view(argv[0]) != "make")
-        return Failure { "the one skin command is `ovalmere skin make NAME` (try ovalmere skin --help)" };
     bool named = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
@@ -170,6 +208,9 @@ Result<void> Parse(int argc, char** argv, SkinOptions& options)
         } else if (!named && !argument.starts_with("--")) {
             options.Name = argument;
             named = true;
+        } else if (auto meant = NearestOption(argument)) {
+            return Failure { "unknown option \"" + std::string(argument) + "\"; did you mean \"" + std::string(*meant)
+                + "\"?" };
         } else {
             return Failure { "unknown argument \"" + std::string(argument) + "\" (try ovalmere skin --help)" };
         }
@@ -197,13 +238,38 @@ std::u16string DeviceSkinFolder(const std::string& name)
     return base + u"Skins\\" + Utf8ToWide(name);
 }
 
+// When the face asked for isn't installed: which one the skin was made in instead.
+std::string NearestFace(const std::string& font)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(font, ignored))
+        return "";
+    std::string asked = font.substr(0, font.find(':'));
+    auto opened = DigitFont::Open(font);
+    if (asked.empty() || !opened)
+        return "";
+    std::string made = (*opened)->Family();
+    auto folded = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    if (folded(made) == folded(asked))
+        return "";
+    return " with \"" + made + "\", the installed face nearest to \"" + asked + "\"";
+}
+
 } // namespace
 
 int SkinCommand(int argc, char** argv)
 {
-    if (argc >= 1 && (std::string_view(argv[0]) == "--help" || std::string_view(argv[0]) == "-h")) {
+    if (std::any_of(argv, argv + argc, IsHelp)) {
         std::cout << Usage;
         return 0;
+    }
+    if (argc < 1 || std::string_view(argv[0]) != "make") {
+        std::string given = argc < 1 ? "nothing" : "\"" + std::string(argv[0]) + "\"";
+        return Fail("the one skin command is `ovalmere skin make NAME`, not " + given + " (try ovalmere skin --help)",
+            2, "skin");
     }
     SkinOptions options;
     if (auto parsed = Parse(argc, argv, options); !parsed)
@@ -231,7 +297,7 @@ int SkinCommand(int argc, char** argv)
     if (auto made = MakeSkin(options.Recipe, folder); !made)
         return Fail(made.Error(), 1);
     if (!options.Into)
-        std::cout << "made the skin " << options.Name << " in " << shown << "; Skin=" << options.Name
-                  << " in Ovalmere.txt shows it\n";
+        std::cout << "made the skin " << options.Name << " in " << shown << NearestFace(options.Recipe.Font)
+                  << "; Skin=" << options.Name << " in Ovalmere.txt shows it\n";
     return 0;
 }
