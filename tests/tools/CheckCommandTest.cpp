@@ -95,6 +95,8 @@ TEST_F(CheckCommand, AFileThatDoesWhatItSaysChecksClean)
 TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
 {
     const std::string longValue(300, 'x');
+    const std::string Tokens = " on Friday, 5 March 2010; its tokens are dd (the day), mm (the month's name), ww (the "
+                               "weekday's name), yy (the year) and \\n (a new line), in lower case\n";
     const Case cases[] = {
         // Line ends and encodings.
         { "[Main]\nTemplate=x\nTextPos=1\n",
@@ -215,6 +217,20 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "a wrapper script and name it here)\n"
             "@:4:10: error: CmdRight names nothing that can be started: no device file \"\\Apps\\gone\"; a tap starts "
             "nothing\n" },
+        { "[Main]\r\nRow=0\r\nCmdLeft=" + std::string(259, 'x') + "\r\n",
+            "@:3:9: error: CmdLeft names nothing that can be started: no device file "
+            "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\" (259 characters) and no program of that name on PATH; a "
+            "tap starts nothing\n" },
+        { "[Main]\r\nRow=0\r\nColumn=3\r\n",
+            "@:3:8: note: with a Row or Column of 0 the clock has a left and a right half, not a grid of 0 × 3 cells, "
+            "and neither CmdLeft nor CmdRight is set, so a tap starts nothing\n" },
+        // A template written for another clock's format.
+        { "[Main]\r\nTemplate=HH:mm\r\n", "@:2:10: warning: the template \"HH:mm\" prints \"HH:March\"" + Tokens },
+        { "[Main]\r\nTemplate=DD.MM.YYYY\r\n",
+            "@:2:10: warning: the template \"DD.MM.YYYY\" prints \"DD.MM.YYYY\"" + Tokens },
+        { "[Main]\r\nTemplate={weekday}, dd\r\n",
+            "@:2:10: warning: the template \"{weekday}, dd\" prints \"{weekday}, 5\"" + Tokens },
+        { "[Main]\r\nTemplate=ww, dd mm yy\r\n", "" },
         // The font.
         { "[Main]\r\nFont=No Such Face,12,B\r\n",
             "@:2:6: warning: the font face \"No Such Face\" is not installed; the clock draws the date line in "

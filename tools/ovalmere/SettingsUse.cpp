@@ -1,5 +1,6 @@
 #include "SettingsUse.h"
 
+#include "3-face/DateText.h"
 #include "FontCheck.h"
 #include "WideQuoted.h"
 
@@ -133,6 +134,13 @@ void CheckTaps(const CheckedFile& file, const ClockSettings& settings, FindingLi
                 "the grid has " + std::to_string(cells) + " cells; only the first " + std::to_string(MaxTapCells)
                     + " get a command");
     }
+    // A grid's size written in the file, with the other side 0, asks for cells it doesn't get.
+    const GivenKey* column = file.Find(u"Column");
+    const GivenKey* asked = settings.Column != 0 && column ? column : settings.Row != 0 && row ? row : nullptr;
+    if (!grid && asked && settings.CmdLeft.empty() && settings.CmdRight.empty())
+        findings.Note(asked->ValueAt,
+            "with a Row or Column of 0 the clock has a left and a right half, not a grid of " + shape
+                + " cells, and neither CmdLeft nor CmdRight is set, so a tap starts nothing");
     struct Half {
         const char16_t* Key;
         const WideString& Command;
@@ -148,6 +156,40 @@ void CheckTaps(const CheckedFile& file, const ClockSettings& settings, FindingLi
                 "with a grid of " + shape + " cells the clock never uses " + WideToUtf8(half.Key)
                     + " (set Row or Column to 0 for two halves)");
     }
+}
+
+// A token of another clock's format, which this template language doesn't have: a
+// printf-like "%d", a "{weekday}", or a letter doubled in upper case ("HH", "MM"), since
+// the tokens here are lower case.
+bool HasForeignToken(std::u16string_view text)
+{
+    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        char16_t c = text[i];
+        char16_t next = text[i + 1];
+        if (c == u'%' && letter(next))
+            return true;
+        if (c == u'{' && letter(next) && text.find(u'}', i) != std::u16string_view::npos)
+            return true;
+        if (c == next && std::u16string_view(u"DHMSWY").find(c) != std::u16string_view::npos)
+            return true;
+    }
+    return text.find(u"yyyy") != std::u16string_view::npos;
+}
+
+void CheckTemplate(const CheckedFile& file, const ClockSettings& settings, FindingList& findings)
+{
+    if (!HasForeignToken(settings.Template))
+        return;
+    const GivenKey* key = file.Find(u"Template");
+    FillNameTables();
+    SYSTEMTIME example { 2010, 3, 5, 5, 14, 7, 0, 0 };
+    WideString printed;
+    ComposeDateText(example, printed);
+    findings.Warning(key ? key->ValueAt : file.MainAt(),
+        "the template " + Quoted(settings.Template) + " prints " + Quoted(printed)
+            + " on Friday, 5 March 2010; its tokens are dd (the day), mm (the month's name), ww (the "
+              "weekday's name), yy (the year) and \\n (a new line), in lower case");
 }
 
 // The command that makes the locale, the way scripts/install-deps makes the ones the
@@ -188,6 +230,7 @@ void CheckSettingsUse(const CheckedFile& file, const ClockSettings& settings, Fi
 {
     CheckSkinDir(file, settings, findings);
     CheckTaps(file, settings, findings);
+    CheckTemplate(file, settings, findings);
     const GivenKey* font = file.Find(u"Font");
     CheckFont(settings.Font, font ? font->ValueAt : file.MainAt(), findings);
     CheckNames(file, settings, findings);
