@@ -425,6 +425,19 @@ TEST_F(CheckCommand, FixWritesCrLfUtf8WithoutAMarkAndKeepsTheOldFile)
     EXPECT_EQ(run.ExitCode, 1);
 }
 
+TEST_F(CheckCommand, FixUnderAFileSizeLimitSaysWhatFailedAndKeepsTheFile)
+{
+    // LF line ends to mend, in a file larger than the 512 bytes the limit allows.
+    std::string old = "[Main]\n";
+    for (int line = 0; line < 60; ++line)
+        old += "; a comment that makes the file larger than the limit\n";
+    WriteSettings(old);
+    CommandRun run = RunOvalmere("check --fix --root '" + Root.string() + "'", Root, "ulimit -f 1; LC_ALL=C");
+    EXPECT_EQ(run.ExitCode, 1) << "ended by SIGXFSZ without a word: " << run.Out << run.Err;
+    EXPECT_NE((run.Out + run.Err).find("error: "), std::string::npos) << run.Out << run.Err;
+    EXPECT_EQ(ReadFile(Root / Settings), old);
+}
+
 TEST_F(CheckCommand, FixMakesAUtf16FileUtf8)
 {
     WriteSettings(std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0\x16\x04=\0\x31\0\r\0\n\0", 26));

@@ -5,6 +5,7 @@
 
 #include "platform/device.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,6 +36,9 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write fails with EFBIG, which each writer tells in its own
+    // words; the signal would end the program first without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && std::string_view(argv[1]) == "skin")
         return SkinCommand(argc - 2, argv + 2);
     std::string_view command;
