@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ItemRegistry.h"
 #include "Quoted.h"
+#include "ScreenOptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,31 +33,7 @@ const char* const TodayUsage
 
 namespace {
 
-constexpr int LargestScreenSide = 4096;
-constexpr int LargestDpi = 960;
 constexpr int LargestZoom = 8;
-
-std::optional<int> WholeNumber(std::string_view text)
-{
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-// "AxB" or "A,B" with both parts whole numbers.
-std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separator)
-{
-    std::size_t split = text.find(separator);
-    if (split == std::string_view::npos)
-        return std::nullopt;
-    auto first = WholeNumber(text.substr(0, split));
-    auto second = WholeNumber(text.substr(split + 1));
-    if (!first || !second)
-        return std::nullopt;
-    return std::pair { *first, *second };
-}
 
 struct OptionSpec;
 
@@ -96,10 +73,9 @@ Result<void> ApplyRoot(TodayOptions& options, const GivenOption& given)
 
 Result<void> ApplyScreen(TodayOptions& options, const GivenOption& given)
 {
-    auto size = NumberPair(given.Value, 'x');
-    if (!size || size->first < 1 || size->second < 1 || size->first > LargestScreenSide
-        || size->second > LargestScreenSide)
-        return Bad(given, "WxH, each 1 to " + std::to_string(LargestScreenSide));
+    auto size = ScreenSizeOf(given.Value);
+    if (!size)
+        return Bad(given, ScreenSizeWords);
     options.Screen.Width = size->first;
     options.Screen.Height = size->second;
     return {};
@@ -107,9 +83,9 @@ Result<void> ApplyScreen(TodayOptions& options, const GivenOption& given)
 
 Result<void> ApplyDpi(TodayOptions& options, const GivenOption& given)
 {
-    auto dpi = WholeNumber(given.Value);
-    if (!dpi || *dpi < 1 || *dpi > LargestDpi)
-        return Bad(given, "a number from 1 to " + std::to_string(LargestDpi));
+    auto dpi = DpiOf(given.Value);
+    if (!dpi)
+        return Bad(given, DpiWords);
     options.Screen.DpiX = options.Screen.DpiY = *dpi;
     return {};
 }

@@ -134,7 +134,7 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
         { "[Main]\r\nTemplate=x\r\n[Main]\r\nTextPos=1\r\n",
             "@:3:1: warning: [Main] again; the clock reads only the first one (line 1) and ignores the keys below this "
             "one\n" },
-        { "[Main]\r\nTextPos=1\r\ntextpos=2\r\n",
+        { "[Main]\r\nTextPos=3\r\ntextpos=2\r\n",
             "@:3:1: warning: \"textpos\" is given again; the first one (line 2) counts and the clock ignores this "
             "one\n" },
         // Blanks.
@@ -150,7 +150,7 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
         { "[Main]\r\nTemplate=\xF0\x9F\x98\x80 ww \r\n",
             "@:2:14: warning: the value of \"Template\" ends with a blank; the clock takes \"\xF0\x9F\x98\x80 ww \", "
             "blank and all\n" },
-        { "[Main]\r\nTextPos=1 \r\n",
+        { "[Main]\r\nTextPos=3 \r\n",
             "@:2:10: note: the value of \"TextPos\" ends with a blank; the clock reads it all the same\n" },
         // Names.
         { "[Main]\r\nColour=FF0000\r\n",
@@ -166,6 +166,10 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "@:2:1: warning: \"TextPos\" has no \"=\"; the clock reads it with an empty value, that is 0\n" },
         // Values.
         { "[Main]\r\nTemplate=" + longValue + "\r\n",
+            "@:2:10: warning: the date line \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\" (259 characters), the widest "
+            "of "
+            "the year, is 1813 × 14 pixels in this font, and the clock has 240 × 14 for it above the clock on a "
+            "240-pixel screen: 1573 pixels of its width are cut\n"
             "@:2:269: warning: the value of \"Template\" is 300 characters long; the clock reads only its first "
             "259\n" },
         { "[Main]\r\nTopOffset=12px\r\n", "@:2:11: warning: \"12px\" is not a whole number; the clock reads 12\n" },
@@ -178,7 +182,10 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
             "@:2:7: warning: \"GG0000\" is no RRGGBB colour (\"G\" is no hexadecimal digit); the clock uses 000000\n" },
         { "[Main]\r\nTextPos=7\r\n",
             "@:2:9: warning: TextPos 7 is outside 0–3; the clock puts the date line right of the clock, as for 2, with "
-            "the clock centred\n" },
+            "the clock centred\n"
+            "@:2:9: warning: the date line \"16 September, Wednesday\", the widest of the year, is 164 × 14 pixels in "
+            "this font, and the clock has 140 × 40 for it beside the clock on a 240-pixel screen: 24 pixels of its "
+            "width are cut\n" },
         { "[Main]\r\nRow=-1\r\nColumn=-2\r\n",
             "@:2:5: warning: Row -1 is below 0; the clock divides the item by a negative number, so most taps find no "
             "cell\n"
@@ -245,6 +252,54 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
         EXPECT_EQ(run.ExitCode, expected.find(": error: ") != std::string::npos ? 1 : 0) << c.Settings;
         EXPECT_EQ(run.Err, "");
     }
+}
+
+// The clock laid out on the screen as the Today screen lays it out: what it cuts, and by how
+// much. The skin Good is 100 × 40; the date line is Tahoma,12,BC unless a case says.
+TEST_F(CheckCommand, EachFindingOfTheScreen)
+{
+    struct ScreenCase {
+        std::string Settings;
+        std::string Options;
+        std::string Findings;
+    } cases[] = {
+        { "[Main]\r\nSkin=Good\r\nTextPos=3\r\n", "", "" },
+        // Beside the clock there is room for a short date, not for the widest weekday of the year.
+        { "[Main]\r\nSkin=Good\r\nTextPos=1\r\nTemplate=dd.mm\r\n", "", "" },
+        { "[Main]\r\nSkin=Good\r\nTextPos=2\r\nTemplate=ww, dd mm yy\r\n", "",
+            "@:3:9: warning: the date line \"Wednesday, 15 September 2010\", the widest of the year, is 200 × 14 "
+            "pixels "
+            "in this font, and the clock has 140 × 40 for it right of the clock on a 240-pixel screen: 60 pixels of "
+            "its width are cut\n" },
+        { "[Main]\r\nSkin=Good\r\nFont=Tahoma,400,B\r\n", "",
+            "@:3:6: warning: the clock is 523 pixels high and the screen 320: its bottom 203 pixels are cut\n"
+            "@:3:6: warning: the date line \"15 September, Wednesday\", the widest of the year, is 5378 × 483 pixels "
+            "in "
+            "this font, and the clock has 240 × 483 for it above the clock on a 240-pixel screen: 5138 pixels of its "
+            "width are cut\n" },
+        { "[Main]\r\nSkin=Good\r\nRow=100\r\nColumn=3\r\n", "",
+            "@:3:5: warning: Row=100 makes cells less than a pixel high in a clock 54 pixels high: no cell can be "
+            "tapped, so no TapN command ever starts\n" },
+        { "[Main]\r\nSkin=Good\r\nRow=2\r\nColumn=300\r\n", "",
+            "@:4:8: warning: Column=300 makes cells less than a pixel wide in a clock 240 pixels wide: no cell can be "
+            "tapped, so no TapN command ever starts\n" },
+        // A wider screen has room.
+        { "[Main]\r\nSkin=Good\r\nTextPos=2\r\nTemplate=ww, dd mm yy\r\n", "--screen 480x640", "" },
+    };
+    for (const ScreenCase& c : cases) {
+        WriteSettings(c.Settings);
+        CommandRun run = Check("--time '2010-03-05 14:07' " + c.Options);
+        EXPECT_EQ(run.Out, Expand(c.Findings, Root)) << c.Settings << c.Options;
+        EXPECT_EQ(run.Err, "");
+    }
+
+    // A face wider than the screen.
+    WriteSettings("[Main]\r\nSkin=Good\r\n");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Skins\\Good\\back.png", Png(300, 40));
+    EXPECT_EQ(Check().Out,
+        Expand("$/back.png:1:1: warning: back.png is 300 pixels wide and the screen 240: 60 pixels of the clock face "
+               "are cut\n",
+            Root));
 }
 
 TEST_F(CheckCommand, EachFindingOnTheSkin)
@@ -330,7 +385,7 @@ TEST_F(CheckCommand, WhatTheClockReadsDecidesWhetherAMarkIsAnError)
     // Whether the reader skips a mark or reads it as text, the finding and the exit status
     // agree with what the clock gets from the file.
     for (std::string text : { std::string("\xEF\xBB\xBF[Main]\r\nTemplate=x\r\n"),
-             std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0T\0e\0x\0t\0P\0o\0s\0=\0\x31\0\r\0\n\0", 40) }) {
+             std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0T\0e\0x\0t\0P\0o\0s\0=\0\x33\0\r\0\n\0", 40) }) {
         WriteSettings(text);
         CommandRun run = Check();
         std::string top = Expand("@:1:1: ", Root);

@@ -36,13 +36,15 @@ TEST_P(InstalledCheck, TheExampleSettingsAndEverySkinTheBuildMakesCheckClean)
     std::string example = ReadFile(folder / "Ovalmere.txt");
     std::size_t skinLine = example.find("\r\nSkin=Default\r\n");
     ASSERT_NE(skinLine, std::string::npos);
+    // The set for the screen it was installed for, laid out on that screen.
+    const std::string screen = GetParam() == 192 ? "--screen 480x640 --dpi 192" : "";
     int skins = 0;
     for (const auto& skin : std::filesystem::directory_iterator(folder / "Skins")) {
         std::string name = skin.path().filename().string();
         std::string settings = example;
         settings.replace(skinLine, 16, "\r\nSkin=" + name + "\r\n");
         std::ofstream(folder / "Ovalmere.txt", std::ios::binary) << settings;
-        CommandRun run = RunOvalmere("check --root '" + Root.string() + "'", Root, "LC_ALL=C");
+        CommandRun run = RunOvalmere("check --root '" + Root.string() + "' " + screen, Root, "LC_ALL=C");
         EXPECT_EQ(run.ExitCode, 0) << name << '\n' << run.Out << run.Err;
         EXPECT_EQ(Complaints(run.Out), "") << name;
         ++skins;

@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include "CheckedFile.h"
+#include "ScreenFit.h"
 #include "SettingsUse.h"
 #include "SkinCheck.h"
 #include "WideQuoted.h"
@@ -89,6 +90,7 @@ int CheckDevice(std::ostream& out, CheckMode mode)
     LoadedSettings asRead = LoadAsTheClockDoes();
     TextPosition skinAt { shown };
     ClockSettings meant = asRead.Settings;
+    std::optional<CheckedFile> checked;
     if (!text) {
         if (!IsDeviceFile(settingsPath))
             findings.Warning(
@@ -96,7 +98,7 @@ int CheckDevice(std::ostream& out, CheckMode mode)
     } else if (text->Text().empty()) {
         findings.Warning({ shown }, "the settings file is empty; the clock uses its defaults");
     } else {
-        CheckedFile file(*text, KeyFile::Settings, shown, findings);
+        const CheckedFile& file = checked.emplace(*text, KeyFile::Settings, shown, findings);
         LoadedSettings given = LoadMeant(file);
         CheckTextForm(*text, shown, given == asRead, findings);
         CheckSettingsUse(file, given.Settings, findings);
@@ -105,6 +107,7 @@ int CheckDevice(std::ostream& out, CheckMode mode)
         meant = given.Settings;
     }
     CheckSkin(meant, skinAt, mode, findings);
+    CheckScreenFit(checked ? &*checked : nullptr, { shown }, { ShownPath(meant.SkinPath + u"\\back.png") }, findings);
     findings.Print(out);
     return findings.HasError() ? 1 : 0;
 }

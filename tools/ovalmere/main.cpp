@@ -1,5 +1,7 @@
 // ovalmere: a companion command for users of the clock.
 #include "CheckCommand.h"
+#include "Quoted.h"
+#include "ScreenOptions.h"
 #include "ShowCommand.h"
 #include "SkinCommand.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 constexpr const char* Usage
     = "usage: ovalmere show [--root DIR] [--time \"YYYY-MM-DD HH:MM[:SS]\"]\n"
-      "       ovalmere check [--root DIR] [--fix]\n"
+      "       ovalmere check [--root DIR] [--fix] [--screen WxH] [--dpi N]\n"
       "       ovalmere skin make NAME [--root DIR] [options] (see ovalmere skin --help)\n"
       "  show    print what the settings and skin files of the device root give\n"
       "  check   say what the clock will make of the registry, the settings file and the skin,\n"
@@ -24,6 +26,8 @@ constexpr const char* Usage
       "  --time  show: the local time to compose the date text for (default now)\n"
       "  --fix   check: first rewrite the settings and skin files with CR LF line ends in UTF-8\n"
       "          without a mark, keeping each old file beside it as NAME.bak\n"
+      "  --screen, --dpi  check: the screen the clock is laid out on, as today's (default 240x320\n"
+      "          at 96 dpi)\n"
       "Exit status: 0, 1 when check finds an error, 2 for a bad command line or root.\n";
 
 int Fail(const std::string& message)
@@ -53,7 +57,24 @@ int main(int argc, char** argv)
             std::cout << "ovalmere 0.1.0\n";
             return 0;
         }
-        if (argument == "--root" || argument == "--time") {
+        if (argument == "--screen" || argument == "--dpi") {
+            if (i + 1 == argc)
+                return Fail(std::string(argument) + " needs a value");
+            std::string_view value = argv[++i];
+            Device::ScreenSettings screen = Device::Screen();
+            if (argument == "--screen") {
+                auto size = ScreenSizeOf(value);
+                if (!size)
+                    return Fail("--screen must be " + ScreenSizeWords + ", not " + Quoted(value));
+                screen.Width = size->first;
+                screen.Height = size->second;
+            } else if (auto dpi = DpiOf(value)) {
+                screen.DpiX = screen.DpiY = *dpi;
+            } else {
+                return Fail("--dpi must be " + DpiWords + ", not " + Quoted(value));
+            }
+            Device::SetScreen(screen);
+        } else if (argument == "--root" || argument == "--time") {
             if (i + 1 == argc)
                 return Fail(std::string(argument) + " needs a value");
             std::string_view value = argv[++i];
