@@ -73,7 +73,8 @@ constexpr SettingsKey Keys[] = {
         .Default = "`\\Temp\\Skins\\Default\\`",
         .Apply
         = [](SettingsTarget& t, const KeyValue& v) { t.Settings.SkinPath = t.SkinBase + TEXT("Skins\\") + v.Text; },
-        .Shown = "SkinPath",
+        // Shown as the folder it names, which `ovalmere show` writes as SkinDir and Skin.
+        .Shown = "Skin",
         .Show = [](const SettingsTarget& t) { return ShowText(t.Settings.SkinPath); } },
     { .Name = TEXT("Color"),
         .File = KeyFile::Settings,
@@ -91,8 +92,8 @@ constexpr SettingsKey Keys[] = {
                    "`LC_TIME`)",
         .Default = "names of your language",
         .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.BuiltInNames = v.Number == 0; },
-        .Shown = "BuiltInNames",
-        .Show = [](const SettingsTarget& t) { return ShowNumber(t.Settings.BuiltInNames); } },
+        .Shown = "SystemNames",
+        .Show = [](const SettingsTarget& t) { return ShowNumber(t.Settings.BuiltInNames ? 0 : 1); } },
     { .Name = TEXT("OffsetX1"),
         .File = KeyFile::Skin,
         .Kind = KeyKind::Number,

@@ -28,10 +28,23 @@ TEST_F(ShowCommand, TheSkinFileSetsTheDigitAndMarkOffsets)
         "[Main]\r\nOffsetX1=4\r\nOffsetX2=-3\r\nOffsetY=12\r\nOffsetXAmPm=170\r\nOffsetYAmPm=7\r\n");
     CommandRun run = RunOvalmere("show " + RootOption(), Root);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_NE(run.Out.find("SkinPath=\\\\Program Files\\\\Ovalmere\\\\Skins\\\\Blue\nColor="), std::string::npos)
+    EXPECT_NE(run.Out.find("SkinDir=\\Program Files\\Ovalmere\\\r\nSkin=Blue\r\nColor="), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("; The skin's folder is \\Program Files\\Ovalmere\\Skins\\Blue; its skin.txt gives "
+                           "OffsetX1=4 OffsetX2=-3 OffsetY=12 OffsetXAmPm=170 OffsetYAmPm=7.\r\n"),
+        std::string::npos)
         << run.Out;
-    EXPECT_NE(run.Out.find("OffsetX1=4\nOffsetX2=-3\nOffsetY=12\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("OffsetY=12\nOffsetXAmPm=170\nOffsetYAmPm=7\n"), std::string::npos) << run.Out;
+}
+
+TEST_F(ShowCommand, SavedAsTheSettingsFileItsLinesGiveTheSameClock)
+{
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", u"\\Program Files\\Ovalmere\\Ovalmere.so");
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.txt", ReadFile(GOLDEN_DIR "/crlf-settings.txt"));
+    const std::string show = "show " + RootOption() + " --time '2010-03-05 14:07'";
+    CommandRun first = RunOvalmere(show, Root);
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    WriteDeviceFile(u"\\Program Files\\Ovalmere\\Ovalmere.txt", first.Out);
+    CommandRun again = RunOvalmere(show, Root);
+    EXPECT_EQ(again.Out, first.Out);
 }
 
 TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
@@ -40,10 +53,12 @@ TEST_F(ShowCommand, AnEmptyRootShowsTheDefaults)
     EXPECT_EQ(run.ExitCode, 0);
     // Without a settings file no tap commands are read.
     EXPECT_EQ(run.Out.find("Tap1="), std::string::npos);
-    EXPECT_NE(run.Out.find("InstallDir=\\\\Temp\\\\\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("SkinPath=\\\\Temp\\\\Skins\\\\Default\\\\\n"), std::string::npos);
-    EXPECT_NE(run.Out.find("Color=0x00FFFFFF\n"), std::string::npos);
-    EXPECT_NE(run.Out.find("Show12Hours=0\nTopOffset=0\nBottomOffset=0\nDateText="), std::string::npos);
+    EXPECT_TRUE(run.Out.starts_with("; What the clock reads from \\Temp\\Ovalmere.txt and its skin.\r\n[Main]\r\n"))
+        << run.Out;
+    EXPECT_NE(run.Out.find("SkinDir=\\Temp\\\r\nSkin=Default\\\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Color=FFFFFF\r\nSystemNames=1\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Show12Hours=0\r\nTopOffset=0\r\nBottomOffset=0\r\n; The skin's folder"), std::string::npos)
+        << run.Out;
 }
 
 TEST_F(ShowCommand, BadOptionsGiveOneLineAndExitCode2)

@@ -8,27 +8,46 @@
 #include "EscapedText.h"
 
 #include "platform/time.h"
+#include "platform/wide.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-std::string Hex(COLORREF color)
+// The settings file's own line ends, so that the lines saved as the file read the same.
+constexpr const char* LineEnd = "\r\n";
+
+// RRGGBB, as the file writes a colour; the value keeps it as 0x00BBGGRR.
+std::string Rgb(COLORREF color)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", color);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
     return text;
 }
 
-void Line(std::ostream& out, const std::string& name, const WideString& value)
+void Line(std::ostream& out, const std::string& name, const std::string& value)
 {
-    out << name << '=' << EscapedText(value) << '\n';
+    out << name << '=' << value << LineEnd;
 }
 
-void Line(std::ostream& out, const std::string& name, long long value)
+// The skin folder as the two keys that name it: <SkinDir>Skins\<Skin>.
+void SkinLines(std::ostream& out, const WideString& folder)
 {
-    out << name << '=' << value << '\n';
+    constexpr std::u16string_view Skins = u"Skins\\";
+    std::size_t at = folder.rfind(Skins);
+    if (at == WideString::npos) {
+        // No such folder comes from the file; the clock's own default is one.
+        Line(out, "Skin", WideToUtf8(folder));
+        return;
+    }
+    Line(out, "SkinDir", WideToUtf8(folder.substr(0, at)));
+    Line(out, "Skin", WideToUtf8(folder.substr(at + Skins.size())));
+}
+
+void Comment(std::ostream& out, const std::string& text)
+{
+    out << "; " << text << LineEnd;
 }
 
 } // namespace
@@ -52,22 +71,30 @@ void ShowSettings(std::ostream& out)
     WideString dateText;
     ComposeDateText(now, dateText);
 
-    Line(out, "InstallDir", InstallDir);
-    Line(out, "SettingsFile", InstallDir + SettingsFileName);
+    // In the settings file's own words: saved as the file, these lines give the same clock.
+    Comment(out, "What the clock reads from " + WideToUtf8(InstallDir + SettingsFileName) + " and its skin.");
+    out << "[Main]" << LineEnd;
     SettingsTarget shown { Settings, topOffset, bottomOffset, {} };
+    std::string skinFile;
     for (const SettingsKey& key : SettingsKeys()) {
+        if (!key.Shown)
+            continue;
         if (key.Numbered) {
             for (std::size_t i = 0; i < Settings.TapCommands.size(); ++i)
-                Line(out, key.Shown + std::to_string(i + 1), Settings.TapCommands[i]);
-        } else if (key.Shown) {
-            ShownValue value = key.Show(shown);
-            if (value.Text)
-                Line(out, key.Shown, *value.Text);
-            else if (key.Kind == KeyKind::Colour)
-                out << key.Shown << '=' << Hex(static_cast<COLORREF>(value.Number)) << '\n';
-            else
-                Line(out, key.Shown, value.Number);
+                Line(out, key.Shown + std::to_string(i + 1), WideToUtf8(Settings.TapCommands[i]));
+            continue;
         }
+        ShownValue value = key.Show(shown);
+        std::string text = value.Text     ? WideToUtf8(*value.Text)
+            : key.Kind == KeyKind::Colour ? Rgb(static_cast<COLORREF>(value.Number))
+                                          : std::to_string(value.Number);
+        if (key.File == KeyFile::Skin)
+            skinFile += " " + std::string(key.Shown) + "=" + text;
+        else if (value.Text == &Settings.SkinPath)
+            SkinLines(out, Settings.SkinPath);
+        else
+            Line(out, key.Shown, text);
     }
-    Line(out, "DateText", dateText);
+    Comment(out, "The skin's folder is " + WideToUtf8(Settings.SkinPath) + "; its skin.txt gives" + skinFile + ".");
+    Comment(out, "The date line now: " + EscapedText(dateText));
 }
