@@ -1,6 +1,8 @@
 #include "QuitSignals.h"
+#include "ItemGuard.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,8 +11,21 @@ namespace {
 volatile sig_atomic_t SignalCame = 0;
 int SignalPipe = -1;
 
-void OnQuitSignal(int)
+void Put(const char* text)
 {
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text, std::strlen(text));
+}
+
+void OnQuitSignal(int signal)
+{
+    // The loop looks for the signal only between calls into the items: one that doesn't
+    // return (a hung entry) would keep the screen up for good.
+    if (ItemGuard::TellEndingInside(signal == SIGTERM ? "was ended by SIGTERM" : "was ended by Ctrl+C (SIGINT)"))
+        _exit(128 + signal);
+    if (SignalCame) {
+        Put("today: a second signal to end came before the screen ended; it ends at once\n");
+        _exit(128 + signal);
+    }
     int saved = errno;
     SignalCame = 1;
     char byte = 1;

@@ -1,6 +1,8 @@
 // Ctrl+C (SIGINT) and SIGTERM, caught for as long as this lives: each makes a descriptor
 // readable, so that a wait on it ends at once whenever the signal came, even while the
-// program was busy and not waiting.
+// program was busy and not waiting. A signal that comes while an item's code runs under an
+// ItemGuard (which may never return), or a second one before the program ended, ends the
+// process at then and there, with status 128 + the signal and a line on stderr.
 #pragma once
 
 #include <csignal>

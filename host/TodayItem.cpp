@@ -1,4 +1,5 @@
 #include "TodayItem.h"
+#include "ItemGuard.h"
 
 #include "platform/device.h"
 #include "platform/module.h"
@@ -6,7 +7,6 @@
 #include "platform/window.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,41 +43,42 @@ ItemLibrary::~ItemLibrary()
 }
 
 Result<std::unique_ptr<TodayItem>> TodayItem::Load(
-    const std::u16string& name, const std::u16string& path, HWND hostWindow)
+    const std::u16string& name, const std::u16string& path, std::shared_ptr<LibraryCopy> copy, HWND hostWindow)
 {
     std::string where = WideToUtf8(path);
-    // The registry names a library of the device: nothing outside its root is loaded.
-    HMODULE module = Device::LoadDeviceLibrary(path.c_str());
+    std::unique_ptr<TodayItem> item(new TodayItem(name, path, std::move(copy)));
+    ItemGuard guard(name, path, item->Code->Source());
+    HMODULE module = LoadLibraryW(item->Code->LoadPath().c_str());
     if (!module)
         return Failure { "cannot load " + where + ": " + LoadFailure(GetLastError()) };
-    auto library = std::make_unique<ItemLibrary>(module);
-    auto entry = reinterpret_cast<EntryFunction>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
-    if (!entry)
+    item->Library = std::make_unique<ItemLibrary>(module);
+    item->Entry = reinterpret_cast<EntryFunction>(GetProcAddressW(module, MAKEINTRESOURCEW(ItemEntryOrdinal)));
+    if (!item->Entry)
         return Failure { where + " has no item entry (ordinal 240)" };
-    std::unique_ptr<TodayItem> item(new TodayItem(name, path, std::move(library), entry));
-    item->LoadedStamp = item->StampOfLibrary();
     TODAYLISTITEM& record = item->Record;
     CopyName(record.szName, name);
     CopyName(record.szDLLPath, path);
     record.hinstDLL = module;
     record.fEnabled = TRUE;
-    item->CallEntry(hostWindow);
+    if (auto called = item->CallEntry(hostWindow); !called)
+        return Failure { where + called.Error() };
     return item;
 }
 
-void TodayItem::CallEntry(HWND hostWindow)
+Result<void> TodayItem::CallEntry(HWND hostWindow)
 {
-    Record.hwndCustom = Entry(&Record, hostWindow);
-    if (!IsWindow(Record.hwndCustom))
-        Record.hwndCustom = nullptr;
-}
-
-void TodayItem::CallEntryAgain(HWND hostWindow)
-{
-    HWND before = Record.hwndCustom;
-    CallEntry(hostWindow);
-    if (before != Record.hwndCustom && IsWindow(before))
-        DestroyWindow(before);
+    HWND given = Entry(&Record, hostWindow);
+    Record.hwndCustom = nullptr;
+    if (!IsWindow(given))
+        return {};
+    // A window elsewhere (the screen's own, above all) would move what isn't the item's.
+    if (GetParent(given) != hostWindow) {
+        if (given != hostWindow)
+            DestroyWindow(given);
+        return Failure { " gave a window from its item entry that is not a child of the Today screen's window" };
+    }
+    Record.hwndCustom = given;
+    return {};
 }
 
 std::filesystem::path TodayItem::LibraryFile() const
@@ -90,20 +91,6 @@ std::optional<std::filesystem::path> TodayItem::InstallFolder() const
     if (!Path.starts_with(u'\\'))
         return std::nullopt;
     return LibraryFile().parent_path();
-}
-
-TodayItem::FileStamp TodayItem::StampOfLibrary() const
-{
-    struct stat file { };
-    if (stat(LibraryFile().c_str(), &file) != 0)
-        return {};
-    constexpr std::intmax_t Billion = 1000000000;
-    return { file.st_dev, file.st_ino, file.st_size, file.st_mtim.tv_sec * Billion + file.st_mtim.tv_nsec };
-}
-
-bool TodayItem::LibraryReplaced() const
-{
-    return StampOfLibrary() != LoadedStamp;
 }
 
 bool TodayItem::QueryRefresh()

@@ -1,6 +1,7 @@
 // One item of the Today screen: its library, the record the screen keeps for it, its window.
 #pragma once
 
+#include "LibraryCopy.h"
 #include "Result.h"
 
 #include "platform/today.h"
@@ -38,23 +39,15 @@ private:
 
 class TodayItem {
 public:
-    // Loads the library at path (a device path, as the registry gives it) and calls its
-    // initialisation entry, ordinal 240, with the item's record and the host window. The
-    // item, or a one-line reason naming what was wrong (the library is freed again). An
-    // item whose entry gave no window is still an item, without a window: its library stays
-    // loaded until the windows are gone, in case it left one behind.
+    // Loads the library at path (a device path, as the registry gives it) from the private
+    // copy of its file, and calls its initialisation entry, ordinal 240, with the item's
+    // record and the host window; both under an ItemGuard. The item, or a one-line reason
+    // naming what was wrong (the library is freed again): among them a window from the
+    // entry that is not a child of the host window. An item whose entry gave no window is
+    // still an item, without a window: its library stays loaded until the windows are
+    // gone, in case it left one behind.
     static Result<std::unique_ptr<TodayItem>> Load(
-        const std::u16string& name, const std::u16string& path, HWND hostWindow);
-
-    // Initialises the item again, as the Today screen does when the item's files changed:
-    // calls its entry again with the same record and host window, which lets the item
-    // read its files again and replace its window. A window the item gave before and left
-    // alive is destroyed, so that only the new one is on the screen.
-    void CallEntryAgain(HWND hostWindow);
-
-    // True when the library's file is no longer the one that was loaded (written anew or
-    // replaced), so that calling the entry again would run the old code.
-    bool LibraryReplaced() const;
+        const std::u16string& name, const std::u16string& path, std::shared_ptr<LibraryCopy> copy, HWND hostWindow);
 
     // Asks the item for its height (WM_TODAYCUSTOM_QUERYREFRESHCACHE); true when it
     // answered that it wrote a new one.
@@ -70,34 +63,26 @@ public:
     // install` registers), where the item keeps its own files; none for a host path.
     std::optional<std::filesystem::path> InstallFolder() const;
 
-private:
-    // What tells one file from another that took its place or its contents.
-    struct FileStamp {
-        std::uintmax_t Device = 0;
-        std::uintmax_t Inode = 0;
-        std::intmax_t Size = -1;
-        std::intmax_t Modified = 0;
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
+    // The copy of the library's file that the item's code runs from.
+    const std::shared_ptr<LibraryCopy>& Copy() const { return Code; }
 
+private:
     using EntryFunction = HWND (*)(TODAYLISTITEM* item, HWND hostWindow);
 
-    TodayItem(std::u16string name, std::u16string path, std::unique_ptr<ItemLibrary> library, EntryFunction entry)
+    TodayItem(std::u16string name, std::u16string path, std::shared_ptr<LibraryCopy> copy)
         : ItemName(std::move(name))
         , Path(std::move(path))
-        , Library(std::move(library))
-        , Entry(entry)
+        , Code(std::move(copy))
     {
     }
 
     std::filesystem::path LibraryFile() const;
-    FileStamp StampOfLibrary() const;
-    void CallEntry(HWND hostWindow);
+    Result<void> CallEntry(HWND hostWindow);
 
     std::u16string ItemName;
     std::u16string Path;
+    std::shared_ptr<LibraryCopy> Code; // outlives the library loaded from it
     std::unique_ptr<ItemLibrary> Library;
-    EntryFunction Entry;
-    FileStamp LoadedStamp;
+    EntryFunction Entry = nullptr;
     TODAYLISTITEM Record {};
 };

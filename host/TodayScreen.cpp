@@ -1,4 +1,5 @@
 #include "TodayScreen.h"
+#include "ItemGuard.h"
 
 #include "platform/device.h"
 #include "platform/gdi.h"
@@ -115,19 +116,25 @@ std::vector<std::string> TodayScreen::Reinitialise(TodayItem& item)
         LoadedItems.begin(), LoadedItems.end(), [&](const auto& loaded) { return loaded.get() == &item; });
     if (slot == LoadedItems.end())
         return problems;
-    if (item.LibraryReplaced()) {
-        ListedItem listed { item.Name(), item.LibraryPath() };
-        Drop(std::move(*slot));
-        *slot = Load(listed, problems);
-        if (!*slot)
-            LoadedItems.erase(slot);
-    } else {
-        item.CallEntryAgain(ScreenWindow);
-        if (item.Window())
-            item.QueryRefresh();
-        else
-            problems.push_back(NoWindow(item));
+    ListedItem listed { item.Name(), item.LibraryPath() };
+    std::string label = ItemLabel(listed.Name);
+    auto copy = LibraryCopy::Of(*listed.Library);
+    if (!copy) {
+        problems.push_back(label + "cannot load " + WideToUtf8(*listed.Library) + ": " + copy.Error()
+            + "; the library loaded before stays until the file changes again");
+        return problems;
     }
+    // Loaded anew, never only initialised again: the library's globals then start as at a
+    // start of the screen, which is what the item's files describe.
+    std::shared_ptr<LibraryCopy> before = item.Copy();
+    Drop(std::move(*slot));
+    *slot = Load(listed, *copy, problems);
+    if (!*slot && *copy != before) {
+        problems.back() += "; the library loaded before is shown until the file changes again";
+        *slot = Load(listed, before, problems);
+    }
+    if (!*slot)
+        LoadedItems.erase(slot);
     LayOut();
     return problems;
 }
@@ -138,7 +145,22 @@ std::unique_ptr<TodayItem> TodayScreen::Load(const ListedItem& listed, std::vect
         problems.push_back(ItemLabel(listed.Name) + "its registry key has no \"DLL\" value");
         return nullptr;
     }
-    auto loaded = TodayItem::Load(listed.Name, *listed.Library, ScreenWindow);
+    auto copy = LibraryCopy::Of(*listed.Library);
+    if (!copy) {
+        problems.push_back(ItemLabel(listed.Name) + "cannot load " + WideToUtf8(*listed.Library) + ": " + copy.Error());
+        return nullptr;
+    }
+    return Load(listed, *copy, problems);
+}
+
+std::unique_ptr<TodayItem> TodayScreen::Load(
+    const ListedItem& listed, std::shared_ptr<LibraryCopy> copy, std::vector<std::string>& problems)
+{
+    if (auto why = ItemGuard::LeftOut(listed.Name, *listed.Library, copy->Source())) {
+        problems.push_back(ItemLabel(listed.Name) + *why);
+        return nullptr;
+    }
+    auto loaded = TodayItem::Load(listed.Name, *listed.Library, std::move(copy), ScreenWindow);
     if (!loaded) {
         problems.push_back(ItemLabel(listed.Name) + loaded.Error());
         return nullptr;

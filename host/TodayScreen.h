@@ -48,13 +48,16 @@ public:
 
     // Reads the registry's list again, after it changed: an item no longer listed goes
     // (its window destroyed, then its library freed), a new one is loaded, and every other
-    // one is initialised again (Reinitialise), since what an item reads from the registry
-    // may have changed; then lays them out. Messages as LoadItems.
+    // one is initialised again (Reinitialise, which loads it anew), since what an item reads
+    // from the registry may have changed; then lays them out. Messages as LoadItems.
     std::vector<std::string> ReloadItems();
 
     // Initialises the item again, after its files changed, and lays the items out: its
-    // entry is called again (TodayItem::CallEntryAgain), or, when its library's file was
-    // replaced, the old library is freed and the new one loaded. Messages as LoadItems.
+    // window is destroyed and its library freed, then loaded anew from the file as it is
+    // now, so that the item shows what a start of the screen shows. While the file can't
+    // be copied whole (a copy onto it is under way) the item stays as it was; a new file
+    // that can't be shown gives way to the library loaded before, loaded anew. Messages as
+    // LoadItems.
     std::vector<std::string> Reinitialise(TodayItem& item);
 
     // Sends each item the refresh query and lays them out again when one answered that its
@@ -72,8 +75,12 @@ private:
     void OnDrawWatermark(const TODAYDRAWWATERMARKINFO* info) const;
     // Top to bottom, each item as wide as the screen and as high as it asks.
     void LayOut();
-    // Loads the listed item and asks it for its height; problems are added to the list.
+    // Loads the listed item, from a copy of its library's file as it is now or from the
+    // copy given, and asks it for its height; an item whose code ended a start of the
+    // screen before is left out (ItemGuard). Problems are added to the list.
     std::unique_ptr<TodayItem> Load(const ListedItem& listed, std::vector<std::string>& problems);
+    std::unique_ptr<TodayItem> Load(
+        const ListedItem& listed, std::shared_ptr<LibraryCopy> copy, std::vector<std::string>& problems);
     // Destroys the item's window, then frees its library.
     static void Drop(std::unique_ptr<TodayItem> item);
 

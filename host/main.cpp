@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/wide.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 
@@ -62,6 +63,20 @@ int Run(const TodayOptions& options)
     return 0;
 }
 
+// The file a snapshot is to write while it isn't written yet: an exit meanwhile (an item
+// that calls exit) must not tell success.
+const char* UnwrittenSnapshot = nullptr;
+
+void FailUnwrittenSnapshot()
+{
+    if (!UnwrittenSnapshot)
+        return;
+    std::string line
+        = std::string("today: snapshot: the process was ended before ") + UnwrittenSnapshot + " was written\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    _exit(Failed);
+}
+
 int Snapshot(const TodayOptions& options)
 {
     if (options.Output == "-" && ::isatty(STDOUT_FILENO))
@@ -74,9 +89,13 @@ int Snapshot(const TodayOptions& options)
     auto screen = StartScreen(std::move(*background));
     if (!screen)
         return Fail(screen.Error(), Failed);
+    UnwrittenSnapshot = options.Output.c_str();
+    std::atexit(FailUnwrittenSnapshot);
     PngScreen file(options.Output);
     PrepareSnapshot(**screen, file, options.Taps, options.Press);
-    if (auto shown = file.Show(); !shown)
+    auto shown = file.Show();
+    UnwrittenSnapshot = nullptr;
+    if (!shown)
         return Fail(shown.Error(), Failed);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "platform/device.h"
 #include "platform/testing.h"
 
+#include <fstream>
+
 namespace {
 
 class OvalmereScreenTest : public HostFixture {
@@ -72,8 +74,9 @@ TEST_F(OvalmereScreenTest, TheClockInitialisedAgainReadsItsSettingsAgainAndLeave
     Testing::LiveObjects objects = Testing::CountLiveObjects();
 
     SetSettings(u"\\Program Files\\Ovalmere\\Ovalmere.txt", { { "Color", "FF0000" } });
+    // Loaded anew, the clock draws its time at its first tick, which the loop lets pass.
     screen->Reinitialise(*screen->Items()[0]);
-    DispatchReadyMessages();
+    PrepareSnapshot(*screen, unused, {}, std::nullopt);
     std::vector<std::uint32_t> red = ScreenNow();
     EXPECT_NE(red, before);
     EXPECT_EQ(red, SnapshotAt("2010-03-05 14:07")) << "the window shows what a start with the new file shows";
@@ -82,11 +85,34 @@ TEST_F(OvalmereScreenTest, TheClockInitialisedAgainReadsItsSettingsAgainAndLeave
         screen->Reinitialise(*screen->Items()[0]);
         DispatchReadyMessages();
         screen->ReloadItems();
-        DispatchReadyMessages();
+        PrepareSnapshot(*screen, unused, {}, std::nullopt);
     }
     EXPECT_EQ(ScreenNow(), red);
     Testing::LiveObjects after = Testing::CountLiveObjects();
     EXPECT_EQ(after, objects);
+}
+
+TEST_F(OvalmereScreenTest, AKeyRemovedFromTheSettingsFileShowsItsDefaultOnceTheClockIsInitialisedAgain)
+{
+    Device::PinClock(*Device::ParseTime("2010-03-05 14:07"));
+    std::filesystem::path settings = Device::HostPath(u"\\Program Files\\Ovalmere\\Ovalmere.txt");
+    std::vector<std::uint32_t> standard = SnapshotAt("2010-03-05 14:07");
+    SetSettings(u"\\Program Files\\Ovalmere\\Ovalmere.txt", { { "Color", "FF0000" } });
+    auto screen = StartScreen();
+    PngScreen unused(ScratchFile("unused.png"));
+    PrepareSnapshot(*screen, unused, {}, std::nullopt);
+    ASSERT_NE(ScreenNow(), standard);
+
+    // The file without its "Color" line, as the user leaves it.
+    std::string text = ReadWholeFile(settings);
+    std::size_t line = text.find("Color=FF0000");
+    ASSERT_NE(line, std::string::npos);
+    text.erase(line, text.find('\n', line) + 1 - line);
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_EQ(SnapshotAt("2010-03-05 14:07"), standard) << "a start shows the default colour";
+    screen->Reinitialise(*screen->Items()[0]);
+    PrepareSnapshot(*screen, unused, {}, std::nullopt);
+    EXPECT_EQ(ScreenNow(), standard) << "the clock shows what a start shows";
 }
 
 } // namespace

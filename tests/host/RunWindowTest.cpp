@@ -130,4 +130,45 @@ TEST_F(RunWindowTest, TheWindowFollowsTheRegistryItemsComeGoAndAreInitialisedAga
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
 }
 
+TEST_F(RunWindowTest, ALibraryCopiedOverTheRunningOneIsShownOnceTheCopyIsDone)
+{
+    AddItem(u"Item", TEST_ITEM, { { u"Height", u"60" } });
+    auto today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(WaitForPixel(window, 0, 0, 0xFF00FF));
+
+    // cp writes the file in place, in pieces, under the running screen.
+    std::string installed = (Root / "Items" / "TestItem.so").string();
+    ASSERT_EQ(RunProgram("/bin/cp", { CYAN_TEST_ITEM, installed }, Scratch).ExitCode, 0);
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x00FFFF)) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_TRUE(today->Running()) << ReadWholeFile(ScratchFile("run.log"));
+    // The same bytes again are a change too; the item is loaded anew and stays.
+    ASSERT_EQ(RunProgram("/bin/cp", { CYAN_TEST_ITEM, installed }, Scratch).ExitCode, 0);
+    ASSERT_EQ(RunProgram("/bin/cp", { TEST_ITEM, installed }, Scratch).ExitCode, 0);
+    EXPECT_TRUE(WaitForPixel(window, 0, 0, 0xFF00FF)) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
+}
+
+TEST_F(RunWindowTest, SigtermEndsAScreenWhoseItemHangsInItsEntryAndTheNextStartLeavesItOut)
+{
+    std::u16string log = Utf8ToWide(ScratchFile("events.log").string());
+    AddItem(u"Hung", TEST_ITEM, { { u"Fault", u"hang" }, { u"Log", log } });
+    auto today = StartToday({ "--zoom", "1" });
+    ASSERT_TRUE(WaitFor([&] { return LogLines("events.log") == std::vector<std::string> { "entry Hung" }; }, Patience));
+    EXPECT_EQ(today->Stop(SIGTERM, Patience), 128 + SIGTERM);
+    EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")),
+        "today: item \"Hung\" (\\Items\\TestItem.so) was ended by SIGTERM in its code; the next start leaves it "
+        "out until its library changes\n");
+
+    today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(WaitFor([&] { return !ReadWholeFile(ScratchFile("run.log")).empty(); }, Patience));
+    EXPECT_EQ(today->Stop(SIGTERM, Patience), 0);
+    EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")),
+        "today: item \"Hung\": left out, since a start of today ended inside its code (was ended by SIGTERM); "
+        "\\Items\\TestItem.so is loaded again once it changes\n");
+}
+
 } // namespace

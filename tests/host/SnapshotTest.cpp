@@ -3,6 +3,7 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -143,6 +144,46 @@ TEST_F(SnapshotTest, ABrokenItemIsToldOnStandardErrorAndTheOthersAreShown)
     EXPECT_EQ(Last.Err, "today: item \"Gone\": cannot load \\Program Files\\Gone\\Gone.so: there is no such file\n");
     EXPECT_EQ(PixelAt(picture, 0, 0), 0x00FF00u);
     EXPECT_EQ(PixelAt(picture, 0, 29), 0x00FF00u);
+}
+
+TEST_F(SnapshotTest, AnItemThatEndsTheProcessInItsEntryIsToldAndLeftOutUntilItsLibraryChanges)
+{
+    struct Case {
+        const char16_t* Fault;
+        std::string Told;
+    } cases[] = {
+        { u"crash", "crashed (SIGSEGV)" },
+        { u"abort", "aborted (SIGABRT)" },
+        { u"exit", "ended the process (exit)" },
+    };
+    AddItem(u"Good", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"30" } });
+    std::filesystem::path library = Root / "Items" / "TestItem.so";
+    std::filesystem::path file = ScratchFile("snapshot.png");
+    for (const auto& [fault, told] : cases) {
+        AddItem(u"Bad", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"20" }, { u"Fault", fault } });
+        std::filesystem::remove(file);
+        ProcessResult ended = Today({ "snapshot", file.string() });
+        EXPECT_NE(ended.ExitCode, 0) << told;
+        EXPECT_FALSE(std::filesystem::exists(file)) << told;
+        EXPECT_EQ(ended.Err,
+            "today: item \"Bad\" (\\Items\\TestItem.so) " + told
+                + " in its code; the next start leaves it out until its library changes\n");
+
+        PngPicture picture = Snapshot({});
+        EXPECT_EQ(Last.Err,
+            "today: item \"Bad\": left out, since a start of today ended inside its code (" + told
+                + "); \\Items\\TestItem.so is loaded again once it changes\n");
+        EXPECT_EQ(PixelAt(picture, 0, 29), 0x00FF00u) << told;
+        EXPECT_NE(PixelAt(picture, 0, 30), 0xFF0000u) << told;
+        Snapshot({});
+        EXPECT_NE(Last.Err, "") << told << ": left out again, the library being the same";
+
+        SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Bad", u"Fault", u"");
+        std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) + std::chrono::seconds(1));
+        picture = Snapshot({});
+        EXPECT_EQ(Last.Err, "") << told;
+        EXPECT_EQ(PixelAt(picture, 0, 30), 0xFF0000u) << told << ": the library changed, the item is shown again";
+    }
 }
 
 } // namespace

@@ -140,6 +140,11 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
     AddItem(u"Text", "\\Program Files\\Text\\Text.so");
     AddItem(u"NoEntry", NO_ENTRY_ITEM);
     AddItem(u"Unresolved", UNRESOLVED_ITEM);
+    // What a copy onto a library that is not done leaves.
+    std::string library = ReadWholeFile(TEST_ITEM);
+    WriteDeviceFile(u"\\Program Files\\Half\\Half.so", library.substr(0, library.size() / 2));
+    AddItem(u"Half", "\\Program Files\\Half\\Half.so");
+    AddItem(u"Screen", TEST_ITEM, { { u"Fault", u"screen" } });
     AddItem(u"Good", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"25" } });
     AddItem(u"NoWindow", TEST_ITEM, { { u"NoWindow", u"1" } });
     SetRegistryText(u"Software\\Microsoft\\Today\\Items\\NoLibrary", u"Other", u"1");
@@ -153,12 +158,20 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
         "item \"NoEntry\": \\Items\\NoEntryItem.so has no item entry (ordinal 240)",
         "item \"Unresolved\": cannot load \\Items\\UnresolvedItem.so: it needs a name the platform does not have "
         "(undefined symbol: NoSuchPlatformCall)",
+        "item \"Half\": cannot load \\Program Files\\Half\\Half.so: it ends before its last part (is it still being "
+        "written?)",
+        "item \"Screen\": \\Items\\TestItem.so gave a window from its item entry that is not a child of the Today "
+        "screen's window",
         "item \"NoWindow\": \\Items\\TestItem.so gave no window from its item entry",
         "item \"NoLibrary\": its registry key has no \"DLL\" value",
     };
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(RowsOf(Blue, 0), 25);
     EXPECT_EQ(Screen(0, 25), Backdrop[25 * 240]);
+    RECT whole {};
+    GetWindowRect(screen->Window(), &whole);
+    EXPECT_EQ(whole.top, 0) << "the screen's window stays where it was";
+    EXPECT_EQ(whole.bottom, 320);
 }
 
 TEST_F(TodayScreenTest, TheShellIsReadyWhileTheScreenIsUp)

@@ -1,13 +1,18 @@
 // An item for the host's tests, built against the platform's headers alone as any item
 // would be. Each item window reads its behaviour from its own registry key (the name the
 // host put in its TODAYLISTITEM), all values text:
-//   "Color", "TickColor", "HoldColor"  RRGGBB: its colour; after its first timer tick; while
+//   "Color", "TickColor", "HoldColor"  RRGGBB: its colour (magenta, or TEST_ITEM_COLOR when
+//                                      built with it, when not given); after its first timer tick; while
 //                                      the stylus is held down on it (tap-and-hold)
 //   "Height", "TapHeight"              its height; the height it asks for after a tap
 //   "Watermark" = "1"                  its left half shows the host's background
 //   "Launch"                           what a tap starts, through ShellExecuteEx
 //   "NoWindow" = "1"                   the entry gives no window
 //   "Log"                              a host file that gets a line per event
+//   "Fault"                            what goes wrong in the entry: "crash" (a write through
+//                                      a null pointer), "abort", "exit" (exit(0)), "hang"
+//                                      (it never returns), "screen" (it gives the host's
+//                                      own window as its item window)
 #include "platform/gdi.h"
 #include "platform/module.h"
 #include "platform/registry.h"
@@ -16,17 +21,23 @@
 #include "platform/wide.h"
 #include "platform/window.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+#ifndef TEST_ITEM_COLOR
+#define TEST_ITEM_COLOR RGB(255, 0, 255)
+#endif
+
 struct ItemState {
     std::u16string Key;
-    COLORREF Color = RGB(255, 0, 255);
+    COLORREF Color = TEST_ITEM_COLOR;
     std::optional<COLORREF> TickColor;
     std::optional<COLORREF> HoldColor;
     DWORD Height = 20;
@@ -172,6 +183,19 @@ HWND InitializeItem(TODAYLISTITEM* item, HWND host)
     Record(state->Log, "entry " + WideToUtf8(item->szName));
     if (Value(state->Key, u"NoWindow") == u"1")
         return nullptr;
+    std::u16string fault = Value(state->Key, u"Fault").value_or(u"");
+    if (fault == u"crash") {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+    }
+    if (fault == u"abort")
+        std::abort();
+    if (fault == u"exit")
+        std::exit(0);
+    while (fault == u"hang")
+        pause();
+    if (fault == u"screen")
+        return host;
     state->Color = ColorValue(state->Key, u"Color").value_or(state->Color);
     state->TickColor = ColorValue(state->Key, u"TickColor");
     state->HoldColor = ColorValue(state->Key, u"HoldColor");
