@@ -1,4 +1,5 @@
 #include "Background.h"
+#include "PictureFormat.h"
 
 #include "platform/gdi.h"
 #include "platform/imaging.h"
@@ -129,10 +130,15 @@ Result<void> DrawWallpaper(HDC context, int width, int height, const std::filesy
         bytes.data(), static_cast<UINT>(bytes.size()), BufferDisposalFlagNone, image.Receive());
     if (decoded == E_OUTOFMEMORY)
         return Failure { "there is not enough memory to decode it" };
-    if (FAILED(decoded))
+    if (FAILED(decoded)) {
+        std::optional<std::string_view> format = PictureFormatOf(std::string_view(bytes).substr(0, 16));
+        if (format && *format != "PNG")
+            return Failure { "a " + std::string(*format)
+                + " picture, not a PNG; the Today screen's wallpaper is a PNG" };
         return Failure {
             "not a PNG file that can be read (damaged, or larger than 16384 pixels on a side or 16M in all)"
         };
+    }
     ImageInfo info {};
     image->GetImageInfo(&info);
     RECT part = CoveringPart(static_cast<LONG>(info.Width), static_cast<LONG>(info.Height), width, height);

@@ -134,6 +134,13 @@ TEST_F(SnapshotTest, AWallpaperThatIsNoPngIsNamedWithExitCode2)
     Snapshot({ "--wallpaper", ScratchFile("wall.png").string() }, 2);
     EXPECT_NE(Last.Err.find(ScratchFile("wall.png").string()), std::string::npos) << Last.Err;
     EXPECT_EQ(Last.Err.find('\n'), Last.Err.size() - 1) << Last.Err;
+
+    // A picture of another kind is named for what it is.
+    std::ofstream(ScratchFile("wall.jpg"), std::ios::binary) << std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
+    Snapshot({ "--wallpaper", ScratchFile("wall.jpg").string() }, 2);
+    EXPECT_EQ(Last.Err,
+        "today: --wallpaper " + ScratchFile("wall.jpg").string()
+            + ": a JPEG picture, not a PNG; the Today screen's wallpaper is a PNG\n");
 }
 
 TEST_F(SnapshotTest, ABrokenItemIsToldOnStandardErrorAndTheOthersAreShown)
