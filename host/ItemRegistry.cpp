@@ -32,7 +32,11 @@ std::optional<std::u16string> TextValue(HKEY key, const WCHAR* name)
     size = static_cast<DWORD>(text.size() * sizeof(WCHAR));
     if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
         return std::nullopt;
-    text.resize(text.find(u'\0'));
+    // Only the terminator is cut: a zero inside stays, so that the value is refused, not
+    // taken for the shorter name in front of it.
+    text.resize(std::min<std::size_t>(text.size(), size / sizeof(WCHAR)));
+    while (!text.empty() && text.back() == u'\0')
+        text.pop_back();
     return text;
 }
 

@@ -11,7 +11,7 @@ inline constexpr const char16_t* TodayItemsKey = u"Software\\Microsoft\\Today\\I
 
 struct ListedItem {
     std::u16string Name; // the subkey's name
-    std::optional<std::u16string> Library; // its "DLL" text value; none when missing
+    std::optional<std::u16string> Library; // its "DLL" text value, a zero inside kept; none when missing
 };
 
 // The subkeys in the order they were made; none when the key is missing.

@@ -145,6 +145,11 @@ std::unique_ptr<TodayItem> TodayScreen::Load(const ListedItem& listed, std::vect
         problems.push_back(ItemLabel(listed.Name) + "its registry key has no \"DLL\" value");
         return nullptr;
     }
+    if (std::size_t zero = listed.Library->find(u'\0'); zero != std::u16string::npos) {
+        problems.push_back(ItemLabel(listed.Name) + "its \"DLL\" value has a zero character after \""
+            + WideToUtf8(listed.Library->substr(0, zero)) + "\", so it names no one file");
+        return nullptr;
+    }
     auto copy = LibraryCopy::Of(*listed.Library);
     if (!copy) {
         problems.push_back(ItemLabel(listed.Name) + "cannot load " + WideToUtf8(*listed.Library) + ": " + copy.Error());

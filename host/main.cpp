@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/wide.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -122,6 +123,9 @@ int Install(const TodayOptions& options)
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write fails with EFBIG, which each writer tells in its own
+    // words (install's copy, the snapshot); the signal would end the program first without one.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(arguments);
     if (!parsed)

@@ -126,6 +126,19 @@ TEST_F(InstallTest, AFileNameThatMakesNoItemNameAsksForOne)
     EXPECT_EQ(Today({ "install", library.string(), "--name", "Fine" }).ExitCode, 0);
 }
 
+TEST_F(InstallTest, UnderAFileSizeLimitTheFailedCopyIsToldAndNothingIsRegistered)
+{
+    // 512 bytes are less than the library takes.
+    ProcessResult run = RunProgram("/bin/sh",
+        { "-c", "ulimit -f 1; exec \"$0\" install \"$1\" --root \"$2\"", TODAY_COMMAND, TEST_ITEM, Root.string() },
+        Scratch);
+    EXPECT_EQ(run.ExitCode, 1) << "ended by SIGXFSZ without a word: " << run.Err;
+    EXPECT_TRUE(run.Err.starts_with("today: ")) << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(Root / "registry.reg")
+        && ReadWholeFile(Root / "registry.reg").find("TestItem") != std::string::npos);
+}
+
 TEST_F(InstallTest, AFileThatIsNoItemLibraryIsRefusedBeforeAnythingIsCopied)
 {
     struct Case {

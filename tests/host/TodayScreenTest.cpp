@@ -12,6 +12,9 @@
 #include "platform/wide.h"
 #include "platform/window.h"
 
+#include <cstdio>
+#include <fstream>
+
 namespace {
 
 constexpr std::uint32_t Red = 0xFF0000;
@@ -148,6 +151,17 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
     AddItem(u"Good", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"25" } });
     AddItem(u"NoWindow", TEST_ITEM, { { u"NoWindow", u"1" } });
     SetRegistryText(u"Software\\Microsoft\\Today\\Items\\NoLibrary", u"Other", u"1");
+    // A text value written by hand in hex, with a zero inside that would cut it to another
+    // name, one that is there.
+    WriteDeviceFile(u"\\Items\\Zero", library);
+    std::string hex;
+    for (char16_t unit : std::u16string(u"\\Items\\Zero\0.so\0", 16)) {
+        char pair[8];
+        std::snprintf(pair, sizeof pair, "%s%02x,%02x", hex.empty() ? "" : ",", unit & 0xFF, unit >> 8);
+        hex += pair;
+    }
+    std::ofstream(Root / "registry.reg", std::ios::app | std::ios::binary)
+        << "\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Zero]\r\n\"DLL\"=hex(1):" << hex << "\r\n";
     auto screen = StartScreen();
     std::vector<std::string> problems = screen->LoadItems();
     DispatchReadyMessages();
@@ -164,6 +178,7 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
         "screen's window",
         "item \"NoWindow\": \\Items\\TestItem.so gave no window from its item entry",
         "item \"NoLibrary\": its registry key has no \"DLL\" value",
+        "item \"Zero\": its \"DLL\" value has a zero character after \"\\Items\\Zero\", so it names no one file",
     };
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(RowsOf(Blue, 0), 25);
