@@ -42,8 +42,13 @@ Result<std::unique_ptr<TodayScreen>> StartScreen(std::unique_ptr<Background> bac
     std::vector<std::string> problems = (*screen)->LoadItems();
     for (const std::string& problem : problems)
         Fail(problem, 0);
-    if (problems.empty() && (*screen)->Items().empty())
-        Fail("the device at " + Device::Root().string() + " lists no items; `today install LIB` installs one", 0);
+    if (problems.empty() && (*screen)->Items().empty()) {
+        // An empty list may be a registry that could not be read: that is what to say.
+        if (std::string unread = Device::RegistryReadProblem(); !unread.empty())
+            Fail("the registry lists no items, since " + unread, 0);
+        else
+            Fail("the device at " + Device::Root().string() + " lists no items; `today install LIB` installs one", 0);
+    }
     return screen;
 }
 

@@ -33,6 +33,14 @@ TEST_F(SnapshotTest, AnEmptyDeviceShowsTheBackgroundAtTheScreensSize)
         ASSERT_EQ(picture.Pixels[i] & 0xFFFFFF, background[i]) << i;
     EXPECT_EQ(
         Last.Err, "today: the device at " + Root.string() + " lists no items; `today install LIB` installs one\n");
+
+    // A registry too large to be read lists nothing either, and that is the reason given.
+    std::ofstream(Root / "registry.reg").close();
+    std::filesystem::resize_file(Root / "registry.reg", (16u << 20) + 1);
+    Snapshot({});
+    EXPECT_EQ(Last.Err,
+        "today: the registry lists no items, since " + (Root / "registry.reg").string()
+            + ": larger than 16 MiB, so not read; the file is left as it is\n");
 }
 
 TEST_F(SnapshotTest, TheFirstTimerTickPassesBeforeTheScreenIsTaken)

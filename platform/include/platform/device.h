@@ -86,6 +86,11 @@ public:
 // read; the file is left as it is"). Empty after a change that succeeded.
 std::string RegistryProblem();
 
+// Why the registry the calls read is less than its file, in one line that names the file:
+// the file is too large or can't be read (so it reads as empty), or a line can't be parsed
+// (the others are read). Empty when the whole file is read, or there is none.
+std::string RegistryReadProblem();
+
 // The local time that GetLocalTime reports. Pinned, it stays at the given time; started,
 // it runs on from the given time at the real clock's pace; by default it is the system
 // clock in the local time zone. The day of the week is worked out from the date. The

@@ -342,4 +342,9 @@ std::string RegistryProblem()
     return LastProblem();
 }
 
+std::string RegistryReadProblem()
+{
+    return CurrentLoaded().Unwritable;
+}
+
 } // namespace Device
