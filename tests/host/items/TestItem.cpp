@@ -174,6 +174,14 @@ LRESULT ItemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A real crash: the sanitizer build must not stop it first as undefined behaviour, since
+// the host is to see the signal a crash gives.
+__attribute__((no_sanitize("undefined"), noinline)) void StoreToNowhere()
+{
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
 HWND InitializeItem(TODAYLISTITEM* item, HWND host)
 {
     auto state = std::make_unique<ItemState>();
@@ -184,10 +192,8 @@ HWND InitializeItem(TODAYLISTITEM* item, HWND host)
     if (Value(state->Key, u"NoWindow") == u"1")
         return nullptr;
     std::u16string fault = Value(state->Key, u"Fault").value_or(u"");
-    if (fault == u"crash") {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
-    }
+    if (fault == u"crash")
+        StoreToNowhere();
     if (fault == u"abort")
         std::abort();
     if (fault == u"exit")
