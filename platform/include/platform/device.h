@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 #pragma GCC visibility push(default)
 
@@ -34,6 +35,77 @@ std::filesystem::path DefaultRoot();
 // out of it; a link that can't be resolved (a loop) gives the empty path, which names no
 // file. Opening, loading and launching by device path resolve names the same way.
 std::filesystem::path HostPath(std::u16string_view devicePath);
+
+// ---- Opening by device path, for the host's and the tools' own use of the device's files
+//
+// A host path is looked up again each time it is used, and a folder on its way can be
+// swapped for a link out of the root in between; these resolve a device path once, as
+// HostPath does, and answer what they found held open, so that nothing renamed or swapped
+// afterwards can move it. Use the descriptors with the *at calls (openat, renameat,
+// unlinkat, fstatat, mkdirat) and O_NOFOLLOW on the names, never a host path built from them.
+
+// A device path resolved and held: the folder that holds its last name, open with O_PATH,
+// and that name as found there. Host is the same place as a host path, for messages only.
+// The destructor closes the folder.
+class HeldPath {
+public:
+    HeldPath() = default;
+    HeldPath(int folder, std::string name, bool exists, std::filesystem::path host);
+    ~HeldPath();
+    HeldPath(HeldPath&& other) noexcept;
+    HeldPath& operator=(HeldPath&& other) noexcept;
+    HeldPath(const HeldPath&) = delete;
+    HeldPath& operator=(const HeldPath&) = delete;
+
+    // The folder, or -1 when a folder on the way is missing or no folder, or a link on the
+    // way can't be resolved.
+    int Folder() const { return FolderDescriptor; }
+    // The last name as found in the folder (an exact match first, else one that differs in
+    // case; after the links it went through), or as written when nothing there has it; "."
+    // when the path names the folder itself.
+    const std::string& Name() const { return LastName; }
+    // Something is there by that name.
+    bool Exists() const { return Present; }
+    // Empty when a link can't be resolved.
+    const std::filesystem::path& Host() const { return HostPlace; }
+
+    // Opens the name in the folder with open(2)'s flags, O_NOFOLLOW and O_CLOEXEC added, so
+    // that a link put in its place since fails (ELOOP; with O_PATH it opens the link itself,
+    // which fstat tells). A descriptor that the caller closes, or -1 with errno set (ENOENT
+    // when there is no folder).
+    int Open(int flags, mode_t mode = 0) const;
+
+private:
+    int FolderDescriptor = -1;
+    std::string LastName;
+    bool Present = false;
+    std::filesystem::path HostPlace;
+};
+
+// Whether the folders missing on the way to the last name are made, each in the folder held
+// before it (a link on the way is followed as HostPath follows it).
+enum class MissingFolders { Leave, Make };
+
+HeldPath HoldPath(std::u16string_view devicePath, MissingFolders folders = MissingFolders::Leave);
+
+// Opens what a device path names with open(2)'s flags (O_CREAT creates the last name in the
+// folder the path leads to), O_CLOEXEC added. A descriptor that the caller closes, or -1
+// with errno set: ENOENT for a name or folder that is missing or a link that can't be
+// resolved, or the open's own. With O_PATH, check with fstat what opened: a link swapped in
+// at the last moment opens as the link.
+int OpenPath(std::u16string_view devicePath, int flags, mode_t mode = 0);
+
+// The folder at a device path, held as HoldPath holds a path, with the folders missing on
+// the way made, the last one too, each in the folder held before it (a link on the way is
+// followed as HostPath follows it). made, when given, tells whether the last one was made
+// by this call. Folder() is -1 when it can't be had, with errno set (ENOTDIR when a name
+// on the way is no folder, or the reason a folder could not be made).
+HeldPath MakeFolder(std::u16string_view devicePath, bool* made = nullptr);
+
+// "/proc/self/fd/N": a path that reaches what the descriptor is open on and nothing else,
+// whatever happens to the names that led to it, for a call that takes only a path (dlopen,
+// inotify, a writer that takes a folder). Valid while the descriptor stays open.
+std::string DescriptorPath(int descriptor);
 
 // LoadLibraryW for a path that is always a device path, also one that doesn't start with
 // '\': what the registry names (an item's "DLL") is loaded with this, so that nothing

@@ -32,9 +32,12 @@ struct SHELLEXECUTEINFO {
 
 // Opens lpFile, taken whole as one name; no shell ever sees the text. A device path of an
 // executable file (its names resolved as device.h's HostPath says, so a link never leads
-// out of the root, and what starts is the resolved file), or else an executable program
-// of that name on PATH, is started with the name as its only argument; an existing
-// document or a web address ("scheme:...") is handed, as one argument, to xdg-open.
+// out of the root, and what starts is the very file that was found, opened once: a folder
+// swapped on its way since changes nothing), or else an executable program of that name
+// on PATH, is started with the name as its only argument; a script among them gets, as
+// its own name, a private link that ends in the file's name and leads to that file. An
+// existing document or a web address ("scheme:...") is handed, as one argument, to
+// xdg-open; a document by its host path, only while that still leads to the file found.
 // Returns at once; the started process is never left as a zombie. FALSE, with
 // GetLastError, when there is nothing of that name (ERROR_FILE_NOT_FOUND), no xdg-open for
 // a document (ERROR_NO_ASSOCIATION), a wrong cbSize (ERROR_INVALID_PARAMETER) or the start

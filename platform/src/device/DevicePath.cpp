@@ -100,12 +100,24 @@ std::optional<std::string> ReadLink(int folder, const std::string& name)
 // renamed on the way can move the walk elsewhere.
 class PathWalk {
 public:
+    // Whether a folder that is missing on the way is made, in the folder the walk holds: the
+    // last name too, or the folders before it alone.
+    enum class Missing { Stop, Make, MakeOnTheWay };
+
+    explicit PathWalk(Missing missing = Missing::Stop)
+        : Making(missing)
+    {
+    }
+
+    // Why a folder could not be made (0 when none was refused).
+    int RefusedMake() const { return MakeError; }
+
     DeviceLocation Resolve(std::vector<std::string> deviceNames)
     {
         std::deque<std::string> pending(deviceNames.begin(), deviceNames.end());
         Root = RootFolder();
         if (Root < 0)
-            return Missing(ERROR_PATH_NOT_FOUND, pending);
+            return MissingAt(ERROR_PATH_NOT_FOUND, pending);
         int links = 0;
         while (!pending.empty()) {
             std::string name = std::move(pending.front());
@@ -119,11 +131,20 @@ public:
             }
             struct stat status { };
             std::optional<std::string> entry = MatchEntry(Current(), name, status);
+            // Made where it is missing, or found there when another maker was first.
+            bool made = false;
+            bool making = Making == Missing::Make || (Making == Missing::MakeOnTheWay && !IsLast(pending));
+            if (!entry && making) {
+                made = ::mkdirat(Current(), name.c_str(), 0777) == 0;
+                if (made || errno == EEXIST)
+                    entry = MatchEntry(Current(), name, status);
+                else
+                    MakeError = errno;
+            }
             if (!entry) {
-                bool last
-                    = std::all_of(pending.begin(), pending.end(), [](const auto& n) { return n.empty() || n == "."; });
+                bool last = IsLast(pending);
                 pending.push_front(name);
-                return Missing(last ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND, pending);
+                return MissingAt(last ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND, pending);
             }
             if (S_ISLNK(status.st_mode)) {
                 std::optional<std::string> target = ReadLink(Current(), *entry);
@@ -134,14 +155,17 @@ public:
                 InsertTarget(*target, pending);
                 continue;
             }
-            if (pending.empty())
-                return Found(*entry);
+            if (pending.empty()) {
+                DeviceLocation location = Found(*entry);
+                location.Made = made;
+                return location;
+            }
             int folder = S_ISDIR(status.st_mode)
                 ? ::openat(Current(), entry->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                 : -1;
             if (folder < 0) {
                 pending.push_front(*entry);
-                return Missing(ERROR_PATH_NOT_FOUND, pending);
+                return MissingAt(ERROR_PATH_NOT_FOUND, pending);
             }
             Folders.push_back({ FileDescriptor(folder), *entry });
         }
@@ -149,6 +173,12 @@ public:
     }
 
 private:
+    // Whether the name just taken is the last: only empty names and "." follow it.
+    static bool IsLast(const std::deque<std::string>& pending)
+    {
+        return std::all_of(pending.begin(), pending.end(), [](const auto& n) { return n.empty() || n == "."; });
+    }
+
     struct Folder {
         FileDescriptor Descriptor;
         std::string Name;
@@ -187,7 +217,7 @@ private:
     }
 
     // The first pending name is missing: the rest is kept as written.
-    DeviceLocation Missing(DWORD error, const std::deque<std::string>& pending)
+    DeviceLocation MissingAt(DWORD error, const std::deque<std::string>& pending)
     {
         DeviceLocation location;
         location.Error = error;
@@ -226,6 +256,8 @@ private:
         return std::move(Folders.back().Descriptor);
     }
 
+    Missing Making;
+    int MakeError = 0;
     int Root = -1;
     std::vector<Folder> Folders;
 };
@@ -285,18 +317,49 @@ FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t 
     std::string names = JoinedDeviceNames(devicePath);
     // A name to create may match an existing one in another case, which only the walk sees.
     if (!(flags & O_CREAT)) {
-        if (FileDescriptor file = OpenExactly(names, flags))
+        if (FileDescriptor file = OpenExactly(names, flags | O_CLOEXEC))
             return file;
     }
-    DeviceLocation location = PathWalk().Resolve(DeviceNames(names));
+    return OpenLocation(PathWalk().Resolve(DeviceNames(names)), flags, mode);
+}
+
+FileDescriptor OpenLocation(const DeviceLocation& location, int flags, mode_t mode)
+{
     if (location.Error != ERROR_SUCCESS) {
         SetLastError(location.Error);
+        errno = ENOENT;
         return {};
     }
-    FileDescriptor file(::openat(location.Folder.Get(), location.Name.c_str(), flags | O_NOFOLLOW, mode));
-    if (!file)
-        SetLastError(ErrorFromErrno(errno));
+    FileDescriptor file(::openat(location.Folder.Get(), location.Name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!file) {
+        int error = errno;
+        SetLastError(ErrorFromErrno(error));
+        errno = error;
+    }
     return file;
+}
+
+DeviceLocation ResolveMakingFolders(std::u16string_view devicePath)
+{
+    return PathWalk(PathWalk::Missing::MakeOnTheWay).Resolve(DeviceNames(JoinedDeviceNames(devicePath)));
+}
+
+DeviceLocation MakeDeviceFolder(std::u16string_view devicePath)
+{
+    PathWalk walk(PathWalk::Missing::Make);
+    DeviceLocation location = walk.Resolve(DeviceNames(JoinedDeviceNames(devicePath)));
+    struct stat status { };
+    if (location.Error != ERROR_SUCCESS || !location.Exists) {
+        // Every missing name was made, so what stopped the walk is a name that is no folder.
+        errno = walk.RefusedMake() ? walk.RefusedMake() : ENOTDIR;
+        if (location.Error == ERROR_SUCCESS)
+            location.Error = ERROR_PATH_NOT_FOUND;
+    } else if (::fstatat(location.Folder.Get(), location.Name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        location.Error = ERROR_PATH_NOT_FOUND;
+    }
+    return location;
 }
 
 } // namespace Platform

@@ -30,6 +30,8 @@ struct DeviceLocation {
     std::filesystem::path Host;
     // Name is there (as anything but a link).
     bool Exists = false;
+    // MakeDeviceFolder made Name.
+    bool Made = false;
 };
 
 // The device root, opened with O_PATH and held from its first use, as a chroot holds its
@@ -39,10 +41,27 @@ int RootFolder();
 
 DeviceLocation ResolveDevicePath(std::u16string_view devicePath);
 
+// The same, with the folders that are missing on the way to the last name made, each inside
+// the folder the walk holds.
+DeviceLocation ResolveMakingFolders(std::u16string_view devicePath);
+
 // Opens the entry at a device path with open(2)'s flags (O_CREAT creates it where the
 // location above says). A descriptor, or an empty one with the reason set for
-// GetLastError (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND as for the location).
+// GetLastError (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND as for the location) and in
+// errno (ENOENT for either, or the open's own).
 FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t mode);
+
+// Opens the location's Name in its Folder with open(2)'s flags, O_NOFOLLOW and O_CLOEXEC
+// added, so that what opens is the entry the walk found and never a link put in its place
+// since (that fails with ELOOP; with O_PATH it opens the link itself, which fstat tells).
+// Empty, with errno and GetLastError set, as OpenDevicePath.
+FileDescriptor OpenLocation(const DeviceLocation& location, int flags, mode_t mode);
+
+// Where a device path leads, as ResolveDevicePath says, with the folders that are missing
+// on the way made, each inside the folder the walk holds, the last one too. When the folder
+// can't be had, Error is not ERROR_SUCCESS (or Name is no folder) and errno tells why
+// (ENOTDIR when a name on the way is no folder).
+DeviceLocation MakeDeviceFolder(std::u16string_view devicePath);
 
 // The device's error code for an errno value of a file call.
 DWORD ErrorFromErrno(int error);

@@ -5,10 +5,14 @@
 #include "window/WindowClass.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <link.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace Platform;
 
@@ -20,25 +24,92 @@ HandleTable<LoadedLibrary>& Libraries()
     return table;
 }
 
-// The regular file at a device path, through no link that leads out of the root.
-std::optional<std::filesystem::path> DeviceFile(std::u16string_view path)
+// A file found to be loaded: held open, what the descriptor is open on whatever happens to
+// its path since, and its name.
+struct FoundFile {
+    FileDescriptor File;
+    std::string Name;
+};
+
+FoundFile RegularFile(FileDescriptor file, std::string name)
 {
-    DeviceLocation location = ResolveDevicePath(path);
-    std::error_code error;
-    if (!location.Exists || !std::filesystem::is_regular_file(location.Host, error))
-        return std::nullopt;
-    return location.Host;
+    struct stat status { };
+    if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return { std::move(file), std::move(name) };
 }
 
-std::optional<std::filesystem::path> HostOrDeviceFile(std::u16string_view path)
+// The regular file at a device path, opened through no link that leads out of the root.
+FoundFile DeviceFile(std::u16string_view path)
+{
+    DeviceLocation location = ResolveDevicePath(path);
+    if (!location.Exists)
+        return {};
+    return RegularFile(OpenLocation(location, O_PATH, 0), location.Name);
+}
+
+FoundFile HostOrDeviceFile(std::u16string_view path)
 {
     if (!path.starts_with(u'\\')) {
         std::filesystem::path host(WideToUtf8(path));
-        std::error_code error;
-        if (std::filesystem::is_regular_file(host, error))
-            return host;
+        FoundFile found = RegularFile(FileDescriptor(::open(host.c_str(), O_PATH | O_CLOEXEC)), host.filename());
+        if (found.File)
+            return found;
     }
     return DeviceFile(path);
+}
+
+// NOTE: The dynamic loader takes an object that it holds under the name asked for without
+// opening the file, and keeps every name an object was asked for while it stays loaded,
+// some to the end (one with unique symbols can't be unloaded). A descriptor's own name
+// ("/proc/self/fd/5") names another file once the number is used again; the private link
+// that the file is loaded by names it alone, and is never made again. Without one, the
+// descriptor whose name the loader took is held as long as the loader may know that name.
+std::optional<LoaderFile> LoaderFileOf(FoundFile found)
+{
+    if (!found.File)
+        return std::nullopt;
+    PrivateLink link(found.Name, "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(found.File.Get()));
+    std::string name = link.Path().empty() ? Device::DescriptorPath(found.File.Get()) : link.Path();
+    return LoaderFile { std::move(found.File), std::move(link), std::move(name) };
+}
+
+// The name the loader knows an object by.
+std::string LoaderName(void* handle)
+{
+    link_map* map = nullptr;
+    return dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name ? map->l_name : "";
+}
+
+// Files of libraries freed that the loader could not unload: it keeps them by their names.
+std::vector<LoaderFile>& KeptByTheLoader()
+{
+    static std::vector<LoaderFile> kept;
+    return kept;
+}
+
+bool LoaderHolds(const std::string& name)
+{
+    struct Search {
+        const std::string& Name;
+        bool Found = false;
+    } search { name };
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* search = static_cast<Search*>(data);
+            search->Found = search->Found || (info->dlpi_name && search->Name == info->dlpi_name);
+            return 0;
+        },
+        &search);
+    return search.Found;
+}
+
+// Lets go of one load; the file stays held while the loader keeps the object all the same.
+void CloseLoaded(void* handle, LoaderFile file)
+{
+    dlclose(handle);
+    if (!file.Name.empty() && LoaderHolds(file.Name))
+        KeptByTheLoader().push_back(std::move(file));
 }
 
 HMODULE FindLoaded(void* handle)
@@ -56,7 +127,7 @@ void Unload(HMODULE module)
     std::optional<LoadedLibrary> loaded = Libraries().Remove(reinterpret_cast<std::uintptr_t>(module));
     RemoveResources(*loaded);
     UnregisterClassesOf(module);
-    dlclose(loaded->Handle);
+    CloseLoaded(loaded->Handle, std::move(loaded->Loaded));
 }
 
 } // namespace
@@ -88,27 +159,37 @@ std::string& Refusal()
 // Keeps what the dynamic loader said, without the file's host path it starts with; a
 // name the library needs and nothing loaded has is ERROR_PROC_NOT_FOUND, as it is for a
 // missing import on the device.
-void RefuseLoad(const std::filesystem::path& file)
+void RefuseLoad(const std::string& file)
 {
     const char* said = dlerror();
     std::string_view reason = said ? said : "";
-    std::string prefix = file.string() + ": ";
+    std::string prefix = file + ": ";
     if (reason.starts_with(prefix))
         reason.remove_prefix(prefix.size());
     Refusal() = reason;
     SetLastError(reason.starts_with("undefined symbol: ") ? ERROR_PROC_NOT_FOUND : ERROR_BAD_FORMAT);
 }
 
-HMODULE LoadFile(const std::optional<std::filesystem::path>& file)
+HMODULE LoadFile(FoundFile found)
 {
+    std::optional<LoaderFile> file = LoaderFileOf(std::move(found));
     if (!file) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    void* handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The loader opens the descriptor's file, never a path that could lead elsewhere by then.
+    const std::string name = file->Name;
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        RefuseLoad(*file);
+        RefuseLoad(name);
         return nullptr;
+    }
+    // A file the loader held already (loaded here before, kept by it, or one of the
+    // program's) is that object, known by the name it had; the loader keeps this one's too.
+    if (LoaderName(handle) != name) {
+        if (file->Link.Path().empty())
+            KeptByTheLoader().push_back(std::move(*file));
+        file.reset();
     }
     if (HMODULE already = FindLoaded(handle)) {
         ++FindLibrary(already)->Loads;
@@ -116,11 +197,12 @@ HMODULE LoadFile(const std::optional<std::filesystem::path>& file)
     }
     auto* declaration = static_cast<const LibraryDeclaration*>(dlsym(handle, "PlatformLibrary"));
     if (!declaration || declaration->Version != LibraryDeclarationVersion) {
-        dlclose(handle);
+        CloseLoaded(handle, file ? std::move(*file) : LoaderFile {});
         SetLastError(ERROR_BAD_FORMAT);
         return nullptr;
     }
-    auto module = reinterpret_cast<HMODULE>(Libraries().Add({ handle, declaration, 1, {} }));
+    auto module = reinterpret_cast<HMODULE>(
+        Libraries().Add({ handle, declaration, 1, {}, file ? std::move(*file) : LoaderFile {} }));
     AddResources(module, *FindLibrary(module));
     if (declaration->Entry && !declaration->Entry(module, DLL_PROCESS_ATTACH, nullptr)) {
         declaration->Entry(module, DLL_PROCESS_DETACH, nullptr);

@@ -1,4 +1,5 @@
 #include "device/DevicePath.h"
+#include "device/PrivateLink.h"
 #include "platform/device.h"
 #include "platform/shell.h"
 #include "platform/testing.h"
@@ -10,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <optional>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,12 +32,6 @@ bool IsExecutableFile(const std::string& path)
 {
     struct stat status { };
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-bool IsExistingFile(const std::string& path)
-{
-    struct stat status { };
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // The executable of that name in a folder of PATH.
@@ -69,28 +66,93 @@ bool IsAddress(const std::string& text)
     return true;
 }
 
-// Starts program with arguments through an intermediate child that exits at once, so
-// the started process is adopted by init and never becomes our zombie. The intermediate's
-// exit status carries posix_spawn's result back. 0, or the errno value of the failure.
-int Start(const std::string& program, const std::vector<std::string>& arguments)
+// What a started process runs: a file held open (a device program, by the name it was
+// found by), or a program of this computer by its path (one on PATH, xdg-open).
+struct Program {
+    int File = -1;
+    std::string Path; // or the file's name
+};
+
+// A file that starts with "#!", which its interpreter opens again by the name the kernel
+// hands it.
+bool IsScript(int file)
 {
+    FileDescriptor reading(::open(Device::DescriptorPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    char start[2] = {};
+    return reading && ::read(reading.Get(), start, sizeof start) == 2 && start[0] == '#' && start[1] == '!';
+}
+
+// NOTE: A script started from its descriptor alone would be handed to its interpreter as
+// /dev/fd/N, and know itself by that name ($0). Instead it is started through a private
+// link that ends in its own name, to /proc/self/fd/N, which in the started process is the
+// descriptor kept open for it: the interpreter opens the very file that was found, and the
+// script sees the name it was found by. The links of the last few starts are kept, as an
+// interpreter opens its script when it starts.
+std::string ScriptName(int file, const std::string& name)
+{
+    static std::deque<PrivateLink> links;
+    if (links.size() == 32)
+        links.pop_front();
+    links.emplace_back(name, Device::DescriptorPath(file));
+    return links.back().Path();
+}
+
+// In the started process's own child, after the fork: only calls that are safe there. A
+// failure's errno value goes back through report, which a successful start closes.
+[[noreturn]] void RunProgram(
+    const Program& program, char* const* argv, bool script, const std::string& scriptName, int report)
+{
+    int input = ::open("/dev/null", O_RDONLY);
+    if (input > STDIN_FILENO) {
+        ::dup2(input, STDIN_FILENO);
+        ::close(input);
+    }
+    // A script's interpreter opens the descriptor once started (when no name could be made
+    // for it, as /dev/fd/N).
+    if (script)
+        ::fcntl(program.File, F_SETFD, 0);
+    if (program.File < 0)
+        ::execve(program.Path.c_str(), argv, environ);
+    else if (!scriptName.empty())
+        ::execve(scriptName.c_str(), argv, environ);
+    else
+        // The very file that was found, whatever its path leads to by now.
+        ::syscall(SYS_execveat, program.File, "", argv, environ, AT_EMPTY_PATH);
+    int error = errno;
+    (void)!::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Starts the program with arguments through an intermediate child that exits at once, so
+// the started process is adopted by init and never becomes our zombie. The intermediate's
+// exit status carries the start's result back. 0, or the errno value of the failure.
+int Start(const Program& program, const std::vector<std::string>& arguments)
+{
+    // Prepared before the fork: the children only start and exit.
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-
-    // Prepared before the fork: the intermediate child only spawns and exits.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    bool script = program.File >= 0 && IsScript(program.File);
+    std::string scriptName = script ? ScriptName(program.File, program.Path) : "";
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
     pid_t intermediate = ::fork();
     if (intermediate == 0) {
-        pid_t started = 0;
-        int result = posix_spawn(&started, program.c_str(), &actions, nullptr, argv.data(), environ);
-        ::_exit(result);
+        pid_t started = ::fork();
+        if (started == 0)
+            RunProgram(program, argv.data(), script, scriptName, report[1]);
+        int result = started < 0 ? errno : 0;
+        ::close(report[1]);
+        int failure = 0;
+        ssize_t got = 0;
+        while (started > 0 && (got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) { }
+        ::_exit(got == sizeof failure ? failure : result);
     }
     int forked = errno;
-    posix_spawn_file_actions_destroy(&actions);
+    ::close(report[0]);
+    ::close(report[1]);
     if (intermediate < 0)
         return forked;
     int status = 0;
@@ -114,26 +176,75 @@ std::optional<StartFailure> FailureOf(const std::string& program, int result, DW
     return StartFailure { error, program + " could not be started (" + std::strerror(result) + ")" };
 }
 
+// What a command starts, with the device file it found held open.
+struct Launch {
+    Device::LaunchTarget Target;
+    FileDescriptor File;
+    std::string Name; // the file's name, as found
+};
+
+Launch FindLaunch(std::u16string_view command)
+{
+    if (command.empty())
+        return {};
+    std::string text = WideToUtf8(command);
+    DeviceLocation location = ResolveDevicePath(command);
+    FileDescriptor file = location.Exists ? OpenLocation(location, O_PATH, 0) : FileDescriptor();
+    struct stat status { };
+    bool regular = file && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode);
+    // Found, the resolved host path, names the file for messages; what starts is the descriptor's.
+    std::string found = location.Host.string();
+    bool opener = FindOnPath("xdg-open").has_value();
+    if (regular && ::access(Device::DescriptorPath(file.Get()).c_str(), X_OK) == 0)
+        return { { Device::LaunchKind::DeviceProgram, found }, std::move(file), location.Name };
+    if (regular)
+        return { { Device::LaunchKind::Document, found, !opener }, std::move(file), location.Name };
+    if (IsAddress(text))
+        return { { Device::LaunchKind::Address, text, !opener }, {}, {} };
+    if (command.find_first_of(u"\\/") == std::u16string_view::npos) {
+        if (auto program = FindOnPath(text))
+            return { { Device::LaunchKind::PathProgram, *program }, {}, {} };
+    }
+    return {};
+}
+
 std::optional<StartFailure> OpenWithDesktop(const std::string& target)
 {
     auto opener = FindOnPath("xdg-open");
     if (!opener)
         return StartFailure { ERROR_NO_ASSOCIATION,
             "documents and addresses open with xdg-open, which is not installed (Debian's xdg-utils)" };
-    return FailureOf(*opener, Start(*opener, { "xdg-open", target }), ERROR_NO_ASSOCIATION);
+    return FailureOf(*opener, Start({ -1, *opener }, { "xdg-open", target }), ERROR_NO_ASSOCIATION);
+}
+
+// NOTE: xdg-open hands a document on, by its path, to whatever opens it, so a document
+// can't go as a descriptor: its path, which goes through no link, is handed over only
+// while it still leads to the file that was found.
+bool StillLeadsTo(const std::string& path, const FileDescriptor& file)
+{
+    struct stat atPath { };
+    struct stat found { };
+    return ::stat(path.c_str(), &atPath) == 0 && ::fstat(file.Get(), &found) == 0 && atPath.st_dev == found.st_dev
+        && atPath.st_ino == found.st_ino;
 }
 
 std::optional<StartFailure> Open(const std::u16string& file)
 {
-    Device::LaunchTarget target = Device::WhatLaunches(file);
+    Launch launch = FindLaunch(file);
+    const Device::LaunchTarget& target = launch.Target;
     switch (target.Kind) {
     case Device::LaunchKind::DeviceProgram:
-        return FailureOf(target.Found, Start(target.Found, { target.Found }), ERROR_FILE_NOT_FOUND);
+        return FailureOf(
+            target.Found, Start({ launch.File.Get(), launch.Name }, { target.Found }), ERROR_FILE_NOT_FOUND);
     case Device::LaunchKind::Document:
+        if (!StillLeadsTo(target.Found, launch.File))
+            return StartFailure { ERROR_FILE_NOT_FOUND,
+                "the document's folder was moved or replaced while it was being opened; nothing was opened" };
+        return OpenWithDesktop(target.Found);
     case Device::LaunchKind::Address:
         return OpenWithDesktop(target.Found);
     case Device::LaunchKind::PathProgram:
-        return FailureOf(target.Found, Start(target.Found, { WideToUtf8(file) }), ERROR_FILE_NOT_FOUND);
+        return FailureOf(target.Found, Start({ -1, target.Found }, { WideToUtf8(file) }), ERROR_FILE_NOT_FOUND);
     case Device::LaunchKind::Nothing:
         break;
     }
@@ -170,24 +281,7 @@ namespace Device {
 
 LaunchTarget WhatLaunches(std::u16string_view command)
 {
-    if (command.empty())
-        return {};
-    std::string text = WideToUtf8(command);
-    // The resolved host path goes through no link, so what starts is the file inside the root.
-    DeviceLocation location = ResolveDevicePath(command);
-    std::string devicePath = location.Host.string();
-    bool opener = FindOnPath("xdg-open").has_value();
-    if (location.Exists && IsExecutableFile(devicePath))
-        return { LaunchKind::DeviceProgram, devicePath };
-    if (location.Exists && IsExistingFile(devicePath))
-        return { LaunchKind::Document, devicePath, !opener };
-    if (IsAddress(text))
-        return { LaunchKind::Address, text, !opener };
-    if (command.find_first_of(u"\\/") == std::u16string_view::npos) {
-        if (auto program = FindOnPath(text))
-            return { LaunchKind::PathProgram, *program };
-    }
-    return {};
+    return FindLaunch(command).Target;
 }
 
 } // namespace Device

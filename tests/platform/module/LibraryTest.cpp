@@ -213,3 +213,32 @@ TEST_F(Libraries, NothingOutsideTheRootLoadsByDevicePath)
     EXPECT_TRUE(FreeLibrary(library));
     std::filesystem::remove_all(outside);
 }
+
+// The loader is handed each file as its descriptor's name ("/proc/self/fd/5"), which names
+// another file once the number is used again; it must never take a library for another
+// that came by the same number before.
+TEST_F(Libraries, EachFileLoadsAsItselfWhateverCameBeforeIt)
+{
+    std::filesystem::create_directories(Root / "Windows");
+    for (const char* name : { "first.so", "second.so" })
+        std::filesystem::copy_file(TEST_LIBRARY, Root / "Windows" / name);
+    std::filesystem::copy_file(KEPT_LIBRARY, Root / "Windows" / "kept.so");
+
+    HMODULE first = LoadLibraryW(u"\\Windows\\first.so");
+    ASSERT_NE(first, nullptr) << GetLastError();
+    EXPECT_EQ(LoadLibraryW(u"\\Windows\\first.so"), first);
+    EXPECT_TRUE(FreeLibrary(first));
+    // The loader keeps a library it may not unload, under the name it was loaded by.
+    EXPECT_EQ(LoadLibraryW(u"\\Windows\\kept.so"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_BAD_FORMAT);
+
+    HMODULE second = LoadLibraryW(u"\\Windows\\second.so");
+    ASSERT_NE(second, nullptr) << GetLastError();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(EventNames(), (std::vector<std::string> { "global built", "attach", "global built", "attach" }));
+    EXPECT_EQ(Events[3].Instance, second);
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_EQ(LoadLibraryW(u"\\Windows\\kept.so"), nullptr) << "the kept library is still no item";
+    EXPECT_EQ(GetLastError(), ERROR_BAD_FORMAT);
+}
