@@ -5,6 +5,7 @@
 #include "platform/device.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,6 +492,63 @@ TEST_F(CheckCommand, FixUnderAFileSizeLimitSaysWhatFailedAndKeepsTheFile)
     EXPECT_EQ(run.ExitCode, 1) << "ended by SIGXFSZ without a word: " << run.Out << run.Err;
     EXPECT_NE((run.Out + run.Err).find("error: "), std::string::npos) << run.Out << run.Err;
     EXPECT_EQ(ReadFile(Root / Settings), old);
+}
+
+// A --fix that fails, or is stopped, leaves the settings whole and nothing that stands in
+// the way of the next one: the backup and the mended file are written under temporary
+// names and renamed into place.
+TEST_F(CheckCommand, FixLeavesNothingBehindWhenItFailsOrIsStopped)
+{
+    const std::filesystem::path folder = Root / "Program Files" / "Ovalmere";
+    const std::string old = "[Main]\nRow=0\n";
+    const std::string mended = "[Main]\r\nRow=0\r\n";
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with("Ovalmere.txt"))
+                found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    // Under a file-size limit the backup can't be written: nothing is left but the file.
+    std::string large = old;
+    for (int line = 0; line < 60; ++line)
+        large += "; a comment that makes the file larger than the limit\n";
+    WriteSettings(large);
+    CommandRun run = RunOvalmere("check --fix --root '" + Root.string() + "'", Root, "ulimit -f 1; LC_ALL=C");
+    EXPECT_NE(run.Out.find("error: --fix left the file as it was: can't write Program Files/Ovalmere/"
+                           "Ovalmere.txt.bak.mending: File too large\n"),
+        std::string::npos)
+        << run.Out << run.Err;
+    EXPECT_EQ(names(), std::vector<std::string> { "Ovalmere.txt" });
+    EXPECT_EQ(ReadFile(Root / Settings), large);
+
+    // What a --fix that was killed leaves: its temporary files, half written, and the backup
+    // it renamed into place before it could replace the file, which holds the file's bytes.
+    WriteSettings(old);
+    std::ofstream(folder / "Ovalmere.txt.bak.mending", std::ios::binary) << "[Ma";
+    std::ofstream(folder / "Ovalmere.txt.mending", std::ios::binary) << "[Main]\r";
+    std::ofstream(folder / "Ovalmere.txt.bak", std::ios::binary) << old;
+    run = Check("--fix");
+    EXPECT_EQ(run.ExitCode, 0) << run.Out;
+    EXPECT_NE(run.Out.find("note: rewrote the file"), std::string::npos) << run.Out;
+    EXPECT_EQ(ReadFile(Root / Settings), mended);
+    EXPECT_EQ(ReadFile(folder / "Ovalmere.txt.bak"), old);
+    EXPECT_EQ(names(), (std::vector<std::string> { "Ovalmere.txt", "Ovalmere.txt.bak" }));
+
+    // Without a backup, the leftovers are written over, and none stays either.
+    std::ofstream(folder / "Ovalmere.txt.bak.mending", std::ios::binary) << "[Ma";
+    std::ofstream(folder / "Ovalmere.txt.mending", std::ios::binary) << "[Main]\r";
+    std::filesystem::remove(folder / "Ovalmere.txt.bak");
+    WriteSettings(old);
+    run = Check("--fix");
+    EXPECT_EQ(ReadFile(Root / Settings), mended) << run.Out;
+    EXPECT_EQ(ReadFile(folder / "Ovalmere.txt.bak"), old);
+    EXPECT_EQ(names(), (std::vector<std::string> { "Ovalmere.txt", "Ovalmere.txt.bak" }));
+    EXPECT_EQ(std::filesystem::status(folder / "Ovalmere.txt.bak").permissions(),
+        std::filesystem::status(Root / Settings).permissions());
 }
 
 TEST_F(CheckCommand, FixMakesAUtf16FileUtf8)

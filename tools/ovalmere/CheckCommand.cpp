@@ -36,15 +36,14 @@ std::optional<WideString> RegisteredLibrary()
 void CheckRegistry(FindingList& findings)
 {
     std::optional<WideString> library = RegisteredLibrary();
-    std::error_code error;
     if (!library)
         findings.Warning({ RegistryFile },
             "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(ItemRegistryKey)
                 + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
                   "(run `today install`)");
-    else if (!std::filesystem::is_regular_file(Device::HostPath(*library), error))
+    else if (DeviceFileAt file = FindDeviceFile(*library); !file.IsFile)
         findings.Warning({ RegistryFile },
-            "the registry names the library " + Quoted(*library) + ", which is not there (" + ShownPath(*library)
+            "the registry names the library " + Quoted(*library) + ", which is not there (" + file.Shown
                 + "), so the Today screen won't show the clock (run `today install`)");
 }
 

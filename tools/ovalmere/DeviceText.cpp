@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,42 +51,118 @@ void CheckMark(const WrittenText& text, const std::string& path, bool readAsMean
     }
 }
 
-std::optional<std::string> ReadBytes(const std::filesystem::path& path)
+// Everything the file holds, unless that is more than largest (EFBIG).
+std::optional<std::string> ReadAll(int file, std::uintmax_t largest)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return bytes.str();
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > largest) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+    }
 }
 
-// Keeps the old file as "<name>.bak" and puts the mended text in its place through a
-// temporary file, so that neither is ever half written. Fails with the reason.
-Result<void> Mend(const std::filesystem::path& path, const std::string& mended)
+bool WriteAll(int file, std::string_view bytes)
 {
-    std::filesystem::path backup = path;
-    backup += ".bak";
-    std::filesystem::path temporary = path;
-    temporary += ".mending";
-    std::error_code error;
-    if (std::filesystem::exists(backup, error))
-        return Failure { backup.filename().string() + " is there already; move it away first" };
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << mended;
-        if (!out.flush())
-            return Failure { "can't write " + temporary.string() + ": " + std::strerror(errno) };
+    while (!bytes.empty()) {
+        ssize_t put = ::write(file, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
     }
-    if (std::filesystem::copy_file(path, backup, error))
-        std::filesystem::rename(temporary, path, error);
-    if (!error)
-        return {};
-    std::string reason = error.message();
-    std::filesystem::remove(temporary, error);
-    return Failure { "can't replace " + path.filename().string() + ": " + reason };
+    return true;
+}
+
+// Writes the bytes as a new file of that name in the folder, flushed to the disk, with the
+// permission bits given: 0, or the errno value of the failure, which leaves no file there.
+// One that a --fix left when it was stopped is removed first, never written through.
+int WriteNew(int folder, const std::string& name, const std::string& bytes, unsigned mode)
+{
+    ::unlinkat(folder, name.c_str(), 0);
+    Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file && ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0)
+        return 0;
+    int error = errno;
+    if (file)
+        ::unlinkat(folder, name.c_str(), 0);
+    return error;
+}
+
+// Whether the file of that name in the folder holds these bytes; nothing when it isn't there.
+std::optional<bool> HoldsTheSame(int folder, const std::string& name, const std::string& bytes)
+{
+    struct stat status { };
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return std::nullopt;
+    if (!S_ISREG(status.st_mode) || static_cast<std::uintmax_t>(status.st_size) != bytes.size())
+        return false;
+    Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    std::optional<std::string> held = file ? ReadAll(file.Get(), bytes.size()) : std::nullopt;
+    return held && *held == bytes;
+}
+
+std::string ErrorText(int error)
+{
+    return std::strerror(error);
+}
+
+// Keeps the old file as "<name>.bak" and puts the mended text in its place, each written
+// under a temporary name and renamed into place in the folder that was read, so that
+// neither is ever half written and a failure leaves the files as they were. Fails with the
+// reason.
+Result<void> Mend(const DeviceBytes& file, const std::string& mended)
+{
+    const int folder = file.Place.Folder();
+    const std::string& name = file.Place.Name();
+    const std::string backup = name + ".bak";
+    const std::string backupTemporary = backup + ".mending";
+    const std::string temporary = name + ".mending";
+    const std::string shownFolder = file.Shown.substr(0, file.Shown.size() - name.size());
+    const std::string thereAlready = backup + " is there already; move it away first";
+    // A backup that holds what the file holds is one that a --fix left when it was stopped
+    // before it replaced the file: it is this backup.
+    std::optional<bool> madeBefore = HoldsTheSame(folder, backup, file.Bytes);
+    if (madeBefore && !*madeBefore)
+        return Failure { thereAlready };
+    if (madeBefore) {
+        ::unlinkat(folder, backupTemporary.c_str(), 0);
+    } else {
+        if (int error = WriteNew(folder, backupTemporary, file.Bytes, file.Mode))
+            return Failure { "can't write " + shownFolder + backupTemporary + ": " + ErrorText(error) };
+        if (::renameat2(folder, backupTemporary.c_str(), folder, backup.c_str(), RENAME_NOREPLACE) != 0) {
+            int error = errno;
+            ::unlinkat(folder, backupTemporary.c_str(), 0);
+            return Failure { error == EEXIST ? thereAlready : "can't write " + backup + ": " + ErrorText(error) };
+        }
+    }
+    auto undo = [&](std::string reason) {
+        if (!madeBefore)
+            ::unlinkat(folder, backup.c_str(), 0);
+        return Failure { std::move(reason) };
+    };
+    if (int error = WriteNew(folder, temporary, mended, file.Mode))
+        return undo("can't write " + shownFolder + temporary + ": " + ErrorText(error));
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        int error = errno;
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return undo("can't replace " + name + ": " + ErrorText(error));
+    }
+    Descriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing)
+        ::fsync(listing.Get());
+    return {};
 }
 
 void CheckLineEnds(
@@ -105,45 +182,92 @@ void CheckLineEnds(
 
 } // namespace
 
+Descriptor::~Descriptor()
+{
+    if (Value >= 0)
+        ::close(Value);
+}
+
+std::string ShownHostPath(const std::filesystem::path& host)
+{
+    return host.lexically_relative(Device::Root()).generic_string();
+}
+
 std::string ShownPath(std::u16string_view devicePath)
 {
-    return Device::HostPath(devicePath).lexically_relative(Device::Root()).generic_string();
+    return ShownHostPath(Device::HostPath(devicePath));
+}
+
+DeviceBytes ReadDeviceFile(std::u16string_view devicePath, std::uintmax_t largest)
+{
+    DeviceBytes file;
+    file.Place = Device::HoldPath(devicePath);
+    file.Shown = ShownHostPath(file.Place.Host());
+    Descriptor found(file.Place.Open(O_PATH));
+    struct stat status { };
+    if (!found || ::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return file;
+    file.Size = static_cast<std::uintmax_t>(status.st_size);
+    file.Mode = status.st_mode & 07777;
+    if (file.Size > largest) {
+        file.Got = DeviceBytes::Outcome::TooLarge;
+        return file;
+    }
+    // Opened for reading as the very file that was found.
+    Descriptor reading(::open(Device::DescriptorPath(found.Get()).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    std::optional<std::string> bytes = reading ? ReadAll(reading.Get(), largest) : std::nullopt;
+    if (!bytes) {
+        file.Error = errno;
+        file.Got = file.Error == EFBIG ? DeviceBytes::Outcome::TooLarge : DeviceBytes::Outcome::Unreadable;
+        return file;
+    }
+    file.Bytes = std::move(*bytes);
+    file.Size = file.Bytes.size();
+    file.Got = DeviceBytes::Outcome::Read;
+    return file;
+}
+
+DeviceFileAt FindDeviceFile(std::u16string_view devicePath)
+{
+    Device::HeldPath held = Device::HoldPath(devicePath);
+    Descriptor found(held.Open(O_PATH));
+    struct stat status { };
+    return { found && ::fstat(found.Get(), &status) == 0 && S_ISREG(status.st_mode), ShownHostPath(held.Host()) };
 }
 
 bool IsDeviceFile(std::u16string_view devicePath)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(Device::HostPath(devicePath), error);
+    Descriptor found(Device::OpenPath(devicePath, O_PATH));
+    struct stat status { };
+    return found && ::fstat(found.Get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckMode mode, FindingList& findings)
 {
-    std::filesystem::path host = Device::HostPath(devicePath);
-    std::string shown = ShownPath(devicePath);
-    if (!IsDeviceFile(devicePath))
+    DeviceBytes file = ReadDeviceFile(devicePath, IniFile::MaxFileSize);
+    switch (file.Got) {
+    case DeviceBytes::Outcome::Missing:
         return std::nullopt;
-    std::error_code error;
-    auto size = std::filesystem::file_size(host, error);
-    if (!error && size > IniFile::MaxFileSize) {
-        findings.Error({ shown },
-            "the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(IniFile::MaxFileSize)
-                + " that the clock reads; it reads none of it");
+    case DeviceBytes::Outcome::TooLarge:
+        findings.Error({ file.Shown },
+            "the file holds " + std::to_string(file.Size) + " bytes, more than the "
+                + std::to_string(IniFile::MaxFileSize) + " that the clock reads; it reads none of it");
         return std::nullopt;
+    case DeviceBytes::Outcome::Unreadable:
+        findings.Error({ file.Shown }, "the file can't be read: " + ErrorText(file.Error));
+        return std::nullopt;
+    case DeviceBytes::Outcome::Read:
+        break;
     }
-    std::optional<std::string> bytes = ReadBytes(host);
-    if (!bytes) {
-        findings.Error({ shown }, std::string("the file can't be read: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    WrittenText text = WrittenText::FromBytes(*bytes);
+    WrittenText text = WrittenText::FromBytes(file.Bytes);
     if (mode == CheckMode::Fix && NeedsMending(text)) {
         std::string mended = text.Mended();
-        if (auto written = Mend(host, mended); !written) {
-            findings.Error({ shown }, "--fix left the file as it was: " + written.Error());
+        if (auto written = Mend(file, mended); !written) {
+            findings.Error({ file.Shown }, "--fix left the file as it was: " + written.Error());
         } else {
-            findings.Note({ shown },
-                "rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is "
-                    + host.filename().string() + ".bak");
+            findings.Note({ file.Shown },
+                "rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is " + file.Place.Name()
+                    + ".bak");
             text = WrittenText::FromBytes(mended);
         }
     }

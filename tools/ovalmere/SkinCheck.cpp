@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,25 +25,53 @@ struct ImageSize {
     int Height = 0;
 };
 
-// One image of the skin: its size, or nothing when the clock leaves it out.
-std::optional<ImageSize> CheckImage(
-    const WideString& path, const std::string& what, const TextPosition& skinAt, FindingList& findings)
+// More than any image the clock decodes (16M pixels) takes as a PNG.
+constexpr std::uintmax_t LargestImageFile = 256u << 20;
+
+ComPtr<IImage> Decode(const std::string& bytes)
 {
-    std::filesystem::path host = Device::HostPath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(host, error)) {
-        findings.Error(skinAt,
-            "the skin has no " + what + " (" + ShownPath(path) + "); "
-                + (what == "back.png" ? "the clock draws neither the face nor any digit"
-                                      : "the clock leaves that digit out and moves the next one into its place"));
+    if (!Imaging.Factory)
+        return {};
+    IImage* image = nullptr;
+    Imaging.Factory->CreateImageFromBuffer(
+        bytes.data(), static_cast<UINT>(bytes.size()), BufferDisposalFlagNone, &image);
+    return ComPtr<IImage>(image);
+}
+
+// Whether an image is looked for when it is missing (the twelve-hour marks are not).
+enum class Needed { Yes, No };
+
+// One image of the skin, read once and decoded from what was read, as the clock decodes
+// the file: its size, or nothing when the clock leaves it out (or it is not there); present
+// tells whether a file is there.
+std::optional<ImageSize> CheckImage(const WideString& path, const std::string& what, const TextPosition& skinAt,
+    Needed needed, FindingList& findings, bool* present = nullptr)
+{
+    DeviceBytes file = ReadDeviceFile(path, LargestImageFile);
+    if (present)
+        *present = file.Got != DeviceBytes::Outcome::Missing;
+    if (file.Got == DeviceBytes::Outcome::Missing) {
+        if (needed == Needed::Yes)
+            findings.Error(skinAt,
+                "the skin has no " + what + " (" + file.Shown + "); "
+                    + (what == "back.png" ? "the clock draws neither the face nor any digit"
+                                          : "the clock leaves that digit out and moves the next one into its place"));
         return std::nullopt;
     }
-    ComPtr<IImage> image = Imaging.LoadImage(path.c_str());
+    if (file.Got == DeviceBytes::Outcome::Unreadable) {
+        findings.Error({ file.Shown }, std::string("the file can't be read: ") + std::strerror(file.Error));
+        return std::nullopt;
+    }
+    if (file.Got == DeviceBytes::Outcome::TooLarge) {
+        findings.Warning({ file.Shown },
+            "the file holds " + std::to_string(file.Size) + " bytes, more than any image the clock decodes takes; "
+                + "it is not checked");
+        return std::nullopt;
+    }
+    ComPtr<IImage> image = Decode(file.Bytes);
     if (!image) {
-        char signature[8] = {};
-        std::ifstream(host, std::ios::binary).read(signature, sizeof signature);
-        bool png = std::string_view(signature, 4) == "\x89PNG";
-        findings.Error({ ShownPath(path) },
+        bool png = file.Bytes.starts_with("\x89PNG");
+        findings.Error({ file.Shown },
             std::string(png ? "the PNG can't be decoded (damaged, or too large)" : "the file is no PNG")
                 + "; the clock leaves it out");
         return std::nullopt;
@@ -112,9 +142,18 @@ void CheckPlacement(const ClockSettings& skin, const ImageSize& back,
                 + std::to_string(skin.OffsetX2));
 }
 
-void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, CheckMode mode,
-    const std::optional<ImageSize>& back, const std::array<std::optional<ImageSize>, 10>& digits, FindingList& findings)
+// The images of a skin as the check found them, each looked up once.
+struct SkinImages {
+    std::optional<ImageSize> Back;
+    std::array<std::optional<ImageSize>, 10> Digits;
+    std::set<std::string> Present; // the names of the optional images that are there
+};
+
+void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, CheckMode mode, const SkinImages& images,
+    FindingList& findings)
 {
+    const std::optional<ImageSize>& back = images.Back;
+    const std::array<std::optional<ImageSize>, 10>& digits = images.Digits;
     WideString path = settings.SkinPath + TEXT("\\skin.txt");
     std::optional<WrittenText> text = ReadDeviceText(path, mode, findings);
     if (!text) {
@@ -135,9 +174,7 @@ void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, Ch
         ApplySkinFile(asRead, read);
     CheckTextForm(*text, file.Path(), read == meant, findings);
     for (const SettingsKey& key : SettingsKeys()) {
-        std::error_code error;
-        bool matters = !key.OnlyWith
-            || std::filesystem::exists(Device::HostPath(settings.SkinPath + u"\\" + Utf8ToWide(key.OnlyWith)), error);
+        bool matters = !key.OnlyWith || images.Present.count(key.OnlyWith);
         if (key.File == KeyFile::Skin && matters && !file.Find(key.Name))
             findings.Warning(file.MainAt(),
                 "skin.txt gives no " + WideToUtf8(key.Name) + "; the clock keeps the value it had (0 when it starts)");
@@ -151,29 +188,33 @@ void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, Ch
 void CheckSkin(const ClockSettings& settings, const TextPosition& skinAt, CheckMode mode, FindingList& findings)
 {
     const WideString& folder = settings.SkinPath;
-    std::error_code error;
-    if (!std::filesystem::is_directory(Device::HostPath(folder), error)) {
+    Device::HeldPath held = Device::HoldPath(folder);
+    struct stat status { };
+    bool isFolder = held.Exists() && ::fstatat(held.Folder(), held.Name().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(status.st_mode);
+    if (!isFolder) {
         // Only the default ends with a backslash: one joined from Skin never does.
         std::string which = folder == ClockSettings {}.SkinPath ? ", the default, as no Skin key is read," : "";
         findings.Error(skinAt,
-            "the skin folder " + Quoted(folder) + which + " is not there (" + ShownPath(folder)
+            "the skin folder " + Quoted(folder) + which + " is not there (" + ShownHostPath(held.Host())
                 + "); the clock shows no clock face, only the date line");
         return;
     }
     Imaging.Start();
     // The same names that LoadSkin builds, joined to SkinPath as written.
-    std::optional<ImageSize> back = CheckImage(folder + TEXT("\\back.png"), "back.png", skinAt, findings);
-    std::array<std::optional<ImageSize>, 10> digits;
+    SkinImages images;
+    images.Back = CheckImage(folder + TEXT("\\back.png"), "back.png", skinAt, Needed::Yes, findings);
     for (int digit = 0; digit < 10; ++digit) {
         std::string name = std::to_string(digit) + ".png";
-        digits[digit] = CheckImage(folder + u"\\" + Utf8ToWide(name), name, skinAt, findings);
+        images.Digits[digit] = CheckImage(folder + u"\\" + Utf8ToWide(name), name, skinAt, Needed::Yes, findings);
     }
     // The twelve-hour marks are optional: only those present are checked.
     for (const char* mark : { "am.png", "pm.png" }) {
-        WideString path = folder + u"\\" + Utf8ToWide(mark);
-        if (std::filesystem::exists(Device::HostPath(path), error))
-            CheckImage(path, mark, skinAt, findings);
+        bool present = false;
+        CheckImage(folder + u"\\" + Utf8ToWide(mark), mark, skinAt, Needed::No, findings, &present);
+        if (present)
+            images.Present.insert(mark);
     }
     Imaging.End();
-    CheckSkinFile(settings, skinAt, mode, back, digits, findings);
+    CheckSkinFile(settings, skinAt, mode, images, findings);
 }

@@ -2,6 +2,7 @@
 
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
+#include "DeviceText.h"
 #include "DigitFont.h"
 #include "NearestKey.h"
 #include "Result.h"
@@ -12,7 +13,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -258,6 +263,17 @@ std::string NearestFace(const std::string& font)
     return " with \"" + made + "\", the installed face nearest to \"" + asked + "\"";
 }
 
+// The maker's message with the held folder's descriptor path told as the device path.
+std::string InDeviceWords(std::string message, const std::string& descriptorPath, const std::string& devicePath)
+{
+    for (const auto& [from, to] :
+        { std::pair { descriptorPath + "/", devicePath + "\\" }, { descriptorPath, devicePath } }) {
+        for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + to.size()))
+            message.replace(at, from.size(), to);
+    }
+    return message;
+}
+
 } // namespace
 
 int SkinCommand(int argc, char** argv)
@@ -277,6 +293,12 @@ int SkinCommand(int argc, char** argv)
 
     std::filesystem::path folder;
     std::string shown;
+    // The device's skin folder, made where it is missing and held open, so that the skin goes
+    // into that very folder whatever is renamed in the device meanwhile: the maker is given
+    // the descriptor's path.
+    Device::HeldPath place;
+    bool made = false;
+    std::optional<Descriptor> held;
     if (options.Into) {
         folder = *options.Into;
         shown = folder.string();
@@ -284,8 +306,12 @@ int SkinCommand(int argc, char** argv)
         if (options.Root)
             Device::SetRoot(*options.Root);
         std::u16string device = DeviceSkinFolder(options.Name);
-        folder = Device::HostPath(device);
         shown = WideToUtf8(device);
+        place = Device::MakeFolder(device, &made);
+        held.emplace(place.Open(O_PATH | O_DIRECTORY));
+        if (!*held)
+            return Fail("cannot make the folder " + shown + " (" + std::strerror(errno) + ")", 1);
+        folder = Device::DescriptorPath(held->Get());
     }
     if (!options.Replace) {
         for (const char* file : SkinFileNames) {
@@ -294,8 +320,12 @@ int SkinCommand(int argc, char** argv)
                 return Fail(shown + " already holds " + file + "; give --replace to make the skin anew there", 1);
         }
     }
-    if (auto made = MakeSkin(options.Recipe, folder); !made)
-        return Fail(made.Error(), 1);
+    if (auto skin = MakeSkin(options.Recipe, folder); !skin) {
+        // A folder made for a skin that could not be made goes again, unless something is in it.
+        if (made)
+            ::unlinkat(place.Folder(), place.Name().c_str(), AT_REMOVEDIR);
+        return Fail(held ? InDeviceWords(skin.Error(), folder.string(), shown) : skin.Error(), 1);
+    }
     if (!options.Into)
         std::cout << "made the skin " << options.Name << " in " << shown << NearestFace(options.Recipe.Font)
                   << "; Skin=" << options.Name << " in Ovalmere.txt shows it\n";
