@@ -1,16 +1,43 @@
 #include "FileFollower.h"
 
 #include "platform/device.h"
+#include "platform/wide.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
 // The device's registry, which the platform keeps in this file at the top of its root.
+constexpr const char* RegistryName = "registry.reg";
+
+// The name the registry is followed as.
 std::filesystem::path RegistryFile()
 {
-    return Device::Root() / "registry.reg";
+    return Device::Root() / RegistryName;
+}
+
+// The device folder that holds an item's library, where the item keeps its own files, as
+// the name its tree is followed by; none for a library named by a host path.
+std::optional<std::filesystem::path> DeviceFolderOf(const TodayItem& item)
+{
+    const std::u16string& library = item.LibraryPath();
+    if (!library.starts_with(u'\\'))
+        return std::nullopt;
+    return std::filesystem::path(WideToUtf8(library.substr(0, std::max<std::size_t>(library.rfind(u'\\'), 1))));
+}
+
+// Follows the folder at a device path, opened once as the platform resolves it: never
+// through a link that leads out of the root, and never looked up again.
+void FollowDeviceFolder(FileWatch& watch, const std::filesystem::path& devicePath)
+{
+    int folder = Device::OpenPath(Utf8ToWide(devicePath.string()), O_PATH | O_DIRECTORY);
+    if (folder < 0)
+        return;
+    watch.FollowTree(devicePath, folder);
+    ::close(folder);
 }
 
 } // namespace
@@ -19,7 +46,11 @@ FileFollower::FileFollower(std::unique_ptr<FileWatch> watch, ScreenBackend& back
     : Watch(std::move(watch))
     , Backend(backend)
 {
-    Watch->FollowFile(RegistryFile());
+    int root = Device::OpenPath(u"\\", O_PATH | O_DIRECTORY);
+    if (root >= 0) {
+        Watch->FollowFile(RegistryFile(), root, RegistryName);
+        ::close(root);
+    }
     Backend.WakeOnReadable(Watch->Descriptor());
 }
 
@@ -31,8 +62,8 @@ FileFollower::~FileFollower()
 void FileFollower::FollowItems(const TodayScreen& screen)
 {
     for (const auto& item : screen.Items()) {
-        if (auto folder = item->InstallFolder())
-            Watch->FollowTree(*folder);
+        if (auto folder = DeviceFolderOf(*item))
+            FollowDeviceFolder(*Watch, *folder);
     }
 }
 
@@ -64,7 +95,7 @@ void FileFollower::Reload(TodayScreen& screen)
     } else {
         std::vector<TodayItem*> touched;
         for (const auto& item : screen.Items()) {
-            auto folder = item->InstallFolder();
+            auto folder = DeviceFolderOf(*item);
             if (folder && changed.count(*folder))
                 touched.push_back(item.get());
         }

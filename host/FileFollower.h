@@ -21,7 +21,9 @@ public:
     FileFollower(const FileFollower&) = delete;
     FileFollower& operator=(const FileFollower&) = delete;
 
-    // Follows each item's install folder; an item added later is followed once it is loaded.
+    // Follows each item's install folder, the device folder that holds its library, opened
+    // once through the platform so that no link leads the watch out of the root; an item
+    // added later is followed once it is loaded.
     void FollowItems(const TodayScreen& screen);
 
     // Takes what changed since the last look, without waiting.

@@ -18,16 +18,27 @@ public:
     FileWatch& operator=(const FileWatch&) = delete;
 
     // Follows a folder with every folder below it, those made later included, or one file
-    // (written, made, replaced by a rename, removed), followed through its folder. Following
-    // the same path again changes nothing; a path that isn't there is not followed.
+    // (written, made, replaced by a rename, removed), followed through its folder; each is
+    // told by the name it is followed as. Following the same folder again as the same name
+    // changes nothing; one that isn't there is not followed.
+    //
+    // The folder is given held open (a descriptor, which the watch doesn't take), so that
+    // what is followed is that folder whatever its path leads to by now; the folders below
+    // it are found through it, each opened without following a link, so that no link in the
+    // tree leads the watch out of it.
+    void FollowTree(const std::filesystem::path& name, int folder);
+    void FollowFile(const std::filesystem::path& name, int folder, const std::string& fileName);
+
+    // The same for a host path, which is looked up once, here.
     void FollowTree(const std::filesystem::path& folder);
     void FollowFile(const std::filesystem::path& file);
 
     // Readable when changes wait to be taken.
     int Descriptor() const { return Notify; }
 
-    // Without waiting: the followed paths (as given) under which something changed since
-    // the last call; every followed path when the kernel lost track of some changes.
+    // Without waiting: the names of the followed trees and files under which something
+    // changed since the last call; every followed name when the kernel lost track of some
+    // changes.
     std::vector<std::filesystem::path> TakeChanges();
 
 private:
@@ -42,10 +53,17 @@ private:
         friend bool operator==(const Following&, const Following&) = default;
     };
 
-    void Watch(const std::filesystem::path& folder, const Following& following);
-    void WatchTree(const std::filesystem::path& folder, const std::filesystem::path& followed);
+    // One watched folder, held open for the folders made in it later.
+    struct WatchedFolder {
+        int Descriptor = -1;
+        std::vector<Following> Followings;
+    };
+
+    // Watches the folder (a descriptor the watch takes), and answers it again.
+    int Watch(int folder, const Following& following);
+    void WatchTree(int folder, const std::filesystem::path& followed);
+    void Forget(int watch);
 
     int Notify;
-    std::map<int, std::vector<Following>> Watches; // by watch descriptor
-    std::map<int, std::filesystem::path> Folders; // the folder each watch descriptor is on
+    std::map<int, WatchedFolder> Watches; // by watch descriptor
 };
