@@ -9,22 +9,82 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Where a device path lies on this computer; a path that can't be had inside the device (a
-// link on the way loops) is a failure, never an empty path to write to.
-Result<fs::path> InDevice(std::u16string_view devicePath)
+// A device path held as the platform resolves it, the folders missing on the way made when
+// asked; a path that can't be had inside the device (a link on the way loops) is a
+// failure, never a place to write to.
+Result<Device::HeldPath> InDevice(std::u16string_view devicePath, Device::MissingFolders folders)
 {
-    fs::path path = Device::HostPath(devicePath);
+    Device::HeldPath held = Device::HoldPath(devicePath, folders);
+    if (held.Host().empty())
+        return Failure { "install: " + WideToUtf8(devicePath)
+            + " leads nowhere in the device (a link on the way loops)" };
+    if (held.Folder() < 0)
+        return Failure { "cannot make " + held.Host().parent_path().string() + ": " + std::strerror(errno) };
+    return held;
+}
+
+// The folder at a device path, made when missing, held open.
+Result<OwnedFolder> FolderInDevice(std::u16string_view devicePath, fs::path& path)
+{
+    Device::HeldPath held = Device::MakeFolder(devicePath);
+    path = held.Host();
     if (path.empty())
         return Failure { "install: " + WideToUtf8(devicePath)
             + " leads nowhere in the device (a link on the way loops)" };
-    return path;
+    OwnedFolder folder(held.Open(O_PATH | O_DIRECTORY));
+    if (!folder)
+        return Failure { "cannot make " + path.string() + ": " + std::strerror(errno) };
+    return folder;
+}
+
+// The hash of the file at a place held, as HashOfFile gives it; nothing when there is none.
+std::optional<std::uint64_t> HashAt(const Device::HeldPath& place, const std::string& name)
+{
+    OwnedFolder file(::openat(place.Folder(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status { };
+    if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return HashOfFile(Device::DescriptorPath(file.Get()));
+}
+
+// Copies the host file into a new file of that name in the folder held, with its rights.
+bool CopyInto(const fs::path& from, int folder, const std::string& name)
+{
+    OwnedFolder source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status { };
+    if (!source || ::fstat(source.Get(), &status) != 0)
+        return false;
+    OwnedFolder copy(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!copy || ::fchmod(copy.Get(), status.st_mode & 07777) != 0)
+        return false;
+    char block[65536];
+    for (;;) {
+        ssize_t got = ::read(source.Get(), block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = ::write(copy.Get(), block + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+    }
 }
 
 std::optional<int> DpiOfFolder(const fs::path& folder)
@@ -82,6 +142,7 @@ public:
     NewItemFolder(const StagingFolder& staging, InstallManifest previous)
         : DevicePath(u"\\Program Files\\" + Utf8ToWide(staging.Name()))
         , HostFolder(staging.Path())
+        , Folder(staging.Descriptor())
         , Previous(std::move(previous))
     {
     }
@@ -91,27 +152,28 @@ public:
     // is kept when edits are, and the new one written beside it as "<file>.new".
     Result<void> Place(const fs::path& from, const std::u16string& relative, Edits edits)
     {
-        auto place = InDevice(DevicePath + u"\\" + relative);
+        auto place = InDevice(DevicePath + u"\\" + relative, Device::MissingFolders::Make);
         if (!place)
             return Failure { place.Error() };
-        fs::path to = *place;
+        fs::path to = place->Host();
+        std::string name = place->Name();
         std::error_code error;
         std::string file = DeviceForm(fs::relative(to, HostFolder, error));
         std::optional<std::uint64_t> fresh = HashOfFile(from);
         if (!fresh)
             return Failure { "cannot read " + from.string() };
-        if (edits == Edits::Kept && !Written.Recorded(file) && WasEdited(to, file, *fresh)) {
+        if (edits == Edits::Kept && !Written.Recorded(file) && WasEdited(*place, file, *fresh)) {
             Written.Record(file, *fresh);
             Kept.push_back(file);
             file += ".new";
+            name += ".new";
             to += ".new";
         }
         // NOTE: The file there may be a hard link to the old folder's, which must not
         // change: it is unlinked, never written through.
-        fs::create_directories(to.parent_path(), error);
-        fs::remove(to, error);
-        if (!fs::copy_file(from, to, error))
-            return Failure { "cannot copy " + from.string() + " to " + to.string() + ": " + error.message() };
+        ::unlinkat(place->Folder(), name.c_str(), 0);
+        if (!CopyInto(from, place->Folder(), name))
+            return Failure { "cannot copy " + from.string() + " to " + to.string() + ": " + std::strerror(errno) };
         Written.Record(file, *fresh);
         return {};
     }
@@ -144,16 +206,12 @@ public:
         for (const auto& [file, hash] : Previous.Entries()) {
             if (Written.Recorded(file))
                 continue;
-            std::string path = file;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            if (HashOfFile(HostFolder / path) == hash) {
-                std::error_code error;
-                fs::remove(HostFolder / path, error);
-            }
+            Device::HeldPath place = Device::HoldPath(DevicePath + u"\\" + Utf8ToWide(file));
+            if (place.Exists() && HashAt(place, place.Name()) == hash)
+                ::unlinkat(place.Folder(), place.Name().c_str(), 0);
         }
-        std::error_code error;
-        fs::remove(HostFolder / InstallManifest::FileName, error);
-        return Written.Write(HostFolder);
+        ::unlinkat(Folder, InstallManifest::FileName, 0);
+        return Written.Write(Device::DescriptorPath(Folder));
     }
 
     // The files that were kept, by their paths in the folder.
@@ -161,17 +219,17 @@ public:
 
 private:
     // A file that is not as the last install wrote it, nor as this one would.
-    bool WasEdited(const fs::path& path, const std::string& file, std::uint64_t fresh) const
+    bool WasEdited(const Device::HeldPath& place, const std::string& file, std::uint64_t fresh) const
     {
-        std::error_code error;
-        if (!fs::exists(path, error))
+        if (!place.Exists())
             return false;
-        std::optional<std::uint64_t> current = HashOfFile(path);
+        std::optional<std::uint64_t> current = HashAt(place, place.Name());
         return !current || (*current != fresh && current != Previous.Recorded(file));
     }
 
     std::u16string DevicePath;
     fs::path HostFolder;
+    int Folder; // the staging folder's, held by it
     InstallManifest Previous;
     InstallManifest Written;
 };
@@ -226,27 +284,33 @@ Result<Installation> InstallItem(const fs::path& library, const std::optional<st
     std::u16string libraryName = Utf8ToWide(library.filename().string());
     installed.Library = folder + u"\\" + libraryName;
 
-    auto programFolder = InDevice(u"\\Program Files");
+    // The root's own path is the user's to give; below it every name is the device's.
+    std::error_code error;
+    fs::create_directories(Device::Root(), error);
+    fs::path programFiles;
+    auto programFolder = FolderInDevice(u"\\Program Files", programFiles);
     if (!programFolder)
         return Failure { programFolder.Error() };
-    fs::path programFiles = *programFolder;
-    std::error_code error;
-    fs::create_directories(programFiles, error);
-    if (error)
-        return Failure { "cannot make " + programFiles.string() + ": " + error.message() };
-    auto staging = StagingFolder::Make(programFiles);
+    auto staging = StagingFolder::Make(programFolder->Get(), programFiles);
     if (!staging)
         return Failure { staging.Error() };
-    auto targetFolder = InDevice(folder);
-    if (!targetFolder)
-        return Failure { targetFolder.Error() };
-    fs::path target = *targetFolder;
-    if (fs::exists(target, error) && !fs::is_directory(target, error))
+    auto targetPlace = InDevice(folder, Device::MissingFolders::Leave);
+    if (!targetPlace)
+        return Failure { targetPlace.Error() };
+    const Device::HeldPath& targetHeld = *targetPlace;
+    fs::path target = targetHeld.Host();
+    struct stat status { };
+    bool there = targetHeld.Exists()
+        && ::fstatat(targetHeld.Folder(), targetHeld.Name().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there && !S_ISDIR(status.st_mode))
         return Failure { "install: " + target.string() + " is there and is no folder; move it away first" };
-    if (auto copied = (*staging)->CopyOf(target); !copied)
-        return Failure { copied.Error() };
+    OwnedFolder old(there ? targetHeld.Open(O_PATH | O_DIRECTORY) : -1);
+    if (old) {
+        if (auto copied = (*staging)->CopyOf(old.Get(), target); !copied)
+            return Failure { copied.Error() };
+    }
 
-    NewItemFolder made(**staging, InstallManifest::Read(target));
+    NewItemFolder made(**staging, old ? InstallManifest::Read(Device::DescriptorPath(old.Get())) : InstallManifest());
     if (auto placed = made.Place(library, libraryName, Edits::Replaced); !placed)
         return Failure { placed.Error() };
     fs::path staged = StagedFilesOf(library);
@@ -266,11 +330,11 @@ Result<Installation> InstallItem(const fs::path& library, const std::optional<st
     if (auto finished = made.Finish(); !finished)
         return Failure { finished.Error() };
 
-    if (auto exchanged = (*staging)->Exchange(target); !exchanged)
+    if (auto exchanged = (*staging)->Exchange(targetHeld.Folder(), targetHeld.Name(), target); !exchanged)
         return Failure { exchanged.Error() };
     if (auto registered = Register(wideName, installed.Library); !registered) {
         // Put the old folder back; the new one goes with the staging folder.
-        (void)(*staging)->Exchange(target);
+        (void)(*staging)->Exchange(targetHeld.Folder(), targetHeld.Name(), target);
         return Failure { "cannot register " + installed.Name + " in the device's registry: " + registered.Error() };
     }
     for (const std::string& file : made.Kept)

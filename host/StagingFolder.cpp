@@ -2,12 +2,17 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -20,13 +25,31 @@ bool ProcessIsGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// The names in a folder held open, "." and ".." left out; none when it can't be listed.
+std::vector<std::string> NamesIn(int folder)
+{
+    std::vector<std::string> names;
+    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return names;
+    }
+    while (dirent* entry = ::readdir(entries)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(entries);
+    return names;
+}
+
 // The staging folders of installs that no longer run: killed, or crashed. A live install's
 // folder is never touched, and this process's own name can only be a dead one's.
-void RemoveLeftovers(const fs::path& parent)
+void RemoveLeftovers(int parent)
 {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error)) {
-        std::string name = entry.path().filename().string();
+    for (const std::string& name : NamesIn(parent)) {
         if (!name.starts_with(Prefix))
             continue;
         pid_t pid = 0;
@@ -35,74 +58,138 @@ void RemoveLeftovers(const fs::path& parent)
         if (problem != std::errc() || end != name.data() + name.size())
             continue;
         if (pid == ::getpid() || ProcessIsGone(pid))
-            fs::remove_all(entry.path(), error);
+            RemoveTree(parent, name);
     }
 }
 
-// A hard link where the file system has them, else a copy.
-void LinkOrCopy(const fs::path& from, const fs::path& to, std::error_code& error)
+bool CopyBytes(int from, int to)
 {
-    fs::create_hard_link(from, to, error);
-    if (error) {
-        error.clear();
-        fs::copy_file(from, to, error);
+    char block[65536];
+    for (;;) {
+        ssize_t got = ::read(from, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = ::write(to, block + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
     }
+}
+
+// A hard link where the file system allows one, else a copy with the same rights.
+bool LinkOrCopy(int from, int to, const char* name, mode_t mode)
+{
+    if (::linkat(from, name, to, name, 0) == 0)
+        return true;
+    OwnedFolder source(::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    OwnedFolder copy(
+        source ? ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777) : -1);
+    return copy && CopyBytes(source.Get(), copy.Get());
+}
+
+std::optional<std::string> ReadLink(int folder, const char* name)
+{
+    char target[PATH_MAX];
+    ssize_t length = ::readlinkat(folder, name, target, sizeof target);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof target)
+        return std::nullopt;
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+// Copies what the folder from holds into the folder to, both held open.
+Result<void> CopyTree(int from, int to, const fs::path& fromPath, const fs::path& toPath)
+{
+    for (const std::string& name : NamesIn(from)) {
+        const char* entry = name.c_str();
+        struct stat status { };
+        bool copied = ::fstatat(from, entry, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (copied && S_ISLNK(status.st_mode)) {
+            std::optional<std::string> target = ReadLink(from, entry);
+            copied = target && ::symlinkat(target->c_str(), to, entry) == 0;
+        } else if (copied && S_ISDIR(status.st_mode)) {
+            copied = ::mkdirat(to, entry, 0777) == 0;
+            OwnedFolder inside(copied ? ::openat(from, entry, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
+            OwnedFolder made(copied ? ::openat(to, entry, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
+            if (inside && made) {
+                if (auto done = CopyTree(inside.Get(), made.Get(), fromPath / name, toPath / name); !done)
+                    return done;
+            }
+            copied = inside && made;
+        } else if (copied && S_ISREG(status.st_mode)) {
+            copied = LinkOrCopy(from, to, entry, status.st_mode);
+        }
+        if (!copied)
+            return Failure { "cannot copy " + (fromPath / name).string() + " to " + (toPath / name).string() + ": "
+                + std::strerror(errno) };
+    }
+    return {};
 }
 
 } // namespace
 
-Result<std::unique_ptr<StagingFolder>> StagingFolder::Make(const fs::path& parent)
+OwnedFolder::~OwnedFolder()
 {
-    RemoveLeftovers(parent);
+    if (Descriptor >= 0)
+        ::close(Descriptor);
+}
+
+void RemoveTree(int folder, const std::string& name)
+{
+    if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT)
+        return;
+    OwnedFolder inside(::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!inside)
+        return;
+    for (const std::string& entry : NamesIn(inside.Get()))
+        RemoveTree(inside.Get(), entry);
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+}
+
+Result<std::unique_ptr<StagingFolder>> StagingFolder::Make(int parent, const fs::path& parentPath)
+{
+    OwnedFolder held(::fcntl(parent, F_DUPFD_CLOEXEC, 0));
+    RemoveLeftovers(held.Get());
     std::string name = std::string(Prefix) + std::to_string(::getpid());
-    fs::path folder = parent / name;
-    std::error_code error;
-    if (!fs::create_directory(folder, error))
-        return Failure { "cannot make " + folder.string() + ": " + (error ? error.message() : "it is there already") };
-    return std::unique_ptr<StagingFolder>(new StagingFolder(folder, name));
+    fs::path folder = parentPath / name;
+    if (::mkdirat(held.Get(), name.c_str(), 0777) != 0)
+        return Failure { "cannot make " + folder.string() + ": "
+            + (errno == EEXIST ? std::string("it is there already") : std::strerror(errno)) };
+    int made = ::openat(held.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (made < 0)
+        return Failure { "cannot make " + folder.string() + ": " + std::strerror(errno) };
+    int parentCopy = ::fcntl(held.Get(), F_DUPFD_CLOEXEC, 0);
+    return std::unique_ptr<StagingFolder>(new StagingFolder(parentCopy, made, folder, name));
 }
 
 StagingFolder::~StagingFolder()
 {
-    std::error_code error;
-    fs::remove_all(Folder, error);
+    RemoveTree(Parent.Get(), FolderName);
 }
 
-Result<void> StagingFolder::CopyOf(const fs::path& folder)
+Result<void> StagingFolder::CopyOf(int folder, const fs::path& path)
 {
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return {};
-    for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
-         entry.increment(error)) {
-        fs::path to = Folder / fs::relative(entry->path(), folder, error);
-        if (entry->is_symlink())
-            fs::copy_symlink(entry->path(), to, error);
-        else if (entry->is_directory())
-            fs::create_directory(to, error);
-        else if (entry->is_regular_file())
-            LinkOrCopy(entry->path(), to, error);
-        if (error)
-            return Failure { "cannot copy " + entry->path().string() + " to " + to.string() + ": " + error.message() };
-    }
-    if (error)
-        return Failure { "cannot read " + folder.string() + ": " + error.message() };
-    return {};
+    return CopyTree(folder, Held.Get(), path, Folder);
 }
 
-Result<void> StagingFolder::Exchange(const fs::path& target)
+Result<void> StagingFolder::Exchange(int target, const std::string& name, const fs::path& path)
 {
-    std::error_code error;
-    bool staged = fs::exists(Folder, error);
-    bool there = fs::exists(target, error);
+    struct stat status { };
+    bool staged = ::fstatat(Parent.Get(), FolderName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    bool there = ::fstatat(target, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     int result = 0;
     if (staged && there)
-        result = ::renameat2(AT_FDCWD, Folder.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+        result = ::renameat2(Parent.Get(), FolderName.c_str(), target, name.c_str(), RENAME_EXCHANGE);
     else if (staged)
-        result = ::rename(Folder.c_str(), target.c_str());
+        result = ::renameat(Parent.Get(), FolderName.c_str(), target, name.c_str());
     else if (there)
-        result = ::rename(target.c_str(), Folder.c_str());
+        result = ::renameat(target, name.c_str(), Parent.Get(), FolderName.c_str());
     if (result != 0)
-        return Failure { "cannot put the new folder in place of " + target.string() + ": " + std::strerror(errno) };
+        return Failure { "cannot put the new folder in place of " + path.string() + ": " + std::strerror(errno) };
     return {};
 }
