@@ -93,11 +93,12 @@ std::optional<std::uint64_t> ElfEnd(int file)
 
 Result<std::shared_ptr<LibraryCopy>> LibraryCopy::Of(const std::u16string& devicePath)
 {
-    std::filesystem::path file = Device::HostPath(devicePath);
-    // Not blocking, so that a FIFO in the library's place can't hold the screen.
-    OwnedDescriptor source(file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Opened as the path resolves inside the root, once, so that a folder on the way swapped
+    // for a link can't give another file. Not blocking, so that a FIFO in the library's
+    // place can't hold the screen.
+    OwnedDescriptor source(Device::OpenPath(devicePath, O_RDONLY | O_NONBLOCK));
     struct stat status { };
-    if (source.Get() < 0 && errno != ENOENT && errno != ENOTDIR && !file.empty())
+    if (source.Get() < 0 && errno != ENOENT && errno != ENOTDIR)
         return Failure { Reason("it can't be read") };
     if (source.Get() < 0 || fstat(source.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return Failure { "there is no such file" };

@@ -13,7 +13,8 @@ RegistryLock::RegistryLock(const std::filesystem::path& registryFile)
     // The holder removes the file as it lets go, so a lock taken on a file that is no
     // longer the one at the path is no lock at all: take it again on the new one.
     for (;;) {
-        FileDescriptor file(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        // Never through a link: one planted in the lock file's place would make a file outside.
+        FileDescriptor file(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (!file)
             return;
         int locked = 0;
