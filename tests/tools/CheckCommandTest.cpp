@@ -309,6 +309,7 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
         std::u16string File; // in the skin folder
         std::optional<std::string> Content; // nothing: the file is removed
         std::string Findings;
+        std::string Settings = "[Main]\r\nSkin=Good\r\n";
     } cases[] = {
         { u"back.png", std::nullopt,
             "@:2:6: error: the skin has no back.png ($/back.png); the clock draws neither the face nor any digit\n" },
@@ -339,19 +340,22 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
         { u"skin.txt", "[Main]\r\nOffsetX1=5\r\nOffsetX2=70\r\nOffsetY=5\r\n",
             "$/skin.txt:3:10: warning: at OffsetX2 70 the minute digits run from x = 70 to 110, past the edge of "
             "back.png (100 × 40)\n" },
-        // The twelve-hour mark's offsets matter only to a skin that has the mark.
+        // The twelve-hour mark's offsets matter only where the mark shows: on a twelve-hour
+        // clock whose skin has it.
+        { u"am.png", Png(10, 10), "" },
         { u"am.png", Png(10, 10),
             "$/skin.txt:1:1: warning: skin.txt gives no OffsetXAmPm; the clock keeps the value it had (0 when it "
             "starts)\n"
             "$/skin.txt:1:1: warning: skin.txt gives no OffsetYAmPm; the clock keeps the value it had (0 when it "
-            "starts)\n" },
+            "starts)\n",
+            "[Main]\r\nSkin=Good\r\nShow12Hours=1\r\n" },
         { u"pm.png", "no picture", "$/pm.png:1:1: error: the file is no PNG; the clock leaves it out\n" },
         { u"skin.txt", "[Main]\r\nOffsetX1=5\r\nOffsetX2=30\r\nOffsetY=5\r\n",
             "$/skin.txt:3:10: warning: the hour digits reach x = 45, into the minute digits that start at OffsetX2 "
             "30\n" },
     };
-    WriteSettings("[Main]\r\nSkin=Good\r\n");
     for (const SkinCase& c : cases) {
+        WriteSettings(c.Settings);
         std::u16string path = u"\\Program Files\\Ovalmere\\Skins\\Good\\" + c.File;
         bool existed = std::filesystem::exists(Device::HostPath(path));
         std::string original = ReadFile(Device::HostPath(path));

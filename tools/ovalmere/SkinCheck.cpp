@@ -174,7 +174,8 @@ void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, Ch
         ApplySkinFile(asRead, read);
     CheckTextForm(*text, file.Path(), read == meant, findings);
     for (const SettingsKey& key : SettingsKeys()) {
-        bool matters = !key.OnlyWith || images.Present.count(key.OnlyWith);
+        // The mark, and so its offsets, shows only on a twelve-hour clock with its image.
+        bool matters = !key.OnlyWith || (settings.Show12Hours && images.Present.count(key.OnlyWith));
         if (key.File == KeyFile::Skin && matters && !file.Find(key.Name))
             findings.Warning(file.MainAt(),
                 "skin.txt gives no " + WideToUtf8(key.Name) + "; the clock keeps the value it had (0 when it starts)");
