@@ -2,6 +2,7 @@
 
 #include "MessageText.h"
 #include "Quoted.h"
+#include "ScreenOptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,30 +22,6 @@ const char* const HostUsage = "usage: today-win32 FILE --dll PATH --dll-value WI
                               "exit status: 0 done, 1 failed, 2 a bad command line\n";
 
 namespace {
-
-constexpr int LargestScreenSide = 4096;
-constexpr int LargestDpi = 960;
-
-std::optional<int> WholeNumber(std::string_view text)
-{
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separator)
-{
-    const std::size_t split = text.find(separator);
-    if (split == std::string_view::npos)
-        return std::nullopt;
-    auto first = WholeNumber(text.substr(0, split));
-    auto second = WholeNumber(text.substr(split + 1));
-    if (!first || !second)
-        return std::nullopt;
-    return std::pair { *first, *second };
-}
 
 // Exactly "YYYY-MM-DD HH:MM" with an optional ":SS", naming a time that exists; the day of
 // the week is filled in.
@@ -109,15 +86,14 @@ Result<void> Apply(HostOptions& options, const GivenValue& given)
     } else if (given.Name == "--background") {
         options.Background = given.Value;
     } else if (given.Name == "--screen") {
-        auto size = NumberPair(given.Text, 'x');
-        if (!size || size->first < 1 || size->second < 1 || size->first > LargestScreenSide
-            || size->second > LargestScreenSide)
-            return IsNot(given, "WxH, each 1 to " + std::to_string(LargestScreenSide));
+        auto size = ScreenSizeOf(given.Text);
+        if (!size)
+            return IsNot(given, ScreenSizeWords);
         options.Screen = { size->first, size->second };
     } else if (given.Name == "--dpi") {
-        options.Dpi = WholeNumber(given.Text);
-        if (!options.Dpi || *options.Dpi < 1 || *options.Dpi > LargestDpi)
-            return IsNot(given, "a number from 1 to " + std::to_string(LargestDpi));
+        options.Dpi = DpiOf(given.Text);
+        if (!options.Dpi)
+            return IsNot(given, DpiWords);
     } else if (given.Name == "--time") {
         options.Time = ParseTime(given.Text);
         if (!options.Time)
