@@ -17,13 +17,14 @@ namespace {
 
 constexpr const char* Usage
     = "usage: ovalmere show [--root DIR] [--time \"YYYY-MM-DD HH:MM[:SS]\"]\n"
-      "       ovalmere check [--root DIR] [--fix] [--screen WxH] [--dpi N]\n"
+      "       ovalmere check [--root DIR] [--fix] [--screen WxH] [--dpi N] [--time ...]\n"
       "       ovalmere skin make NAME [--root DIR] [options] (see ovalmere skin --help)\n"
       "  show    print what the settings and skin files of the device root give\n"
       "  check   say what the clock will make of the registry, the settings file and the skin,\n"
       "          one line per finding: path:line:column: error|warning|note: message\n"
       "  --root  the device root (default ~/.local/share/today/device)\n"
-      "  --time  show: the local time to compose the date text for (default now)\n"
+      "  --time  show: the local time to compose the date text for (default now); check: the\n"
+      "          year whose widest date line is measured on the screen\n"
       "  --fix   check: first rewrite the settings and skin files with CR LF line ends in UTF-8\n"
       "          without a mark, keeping each old file beside it as NAME.bak\n"
       "  --screen, --dpi  check: the screen the clock is laid out on, as today's (default 240x320\n"
