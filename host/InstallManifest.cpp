@@ -1,8 +1,13 @@
 #include "InstallManifest.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +23,16 @@ constexpr const char* Header
 InstallManifest InstallManifest::Read(const std::filesystem::path& folder)
 {
     InstallManifest manifest;
-    std::ifstream in(folder / FileName, std::ios::binary);
+    // Never through a link in the manifest's place, which could lead out of the device.
+    int file = ::open((folder / FileName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    if (file >= 0) {
+        char block[4096];
+        for (ssize_t got; (got = ::read(file, block, sizeof block)) > 0;)
+            text.append(block, static_cast<std::size_t>(got));
+        ::close(file);
+    }
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         // "<16 hex digits> <path>"; anything else is a comment or was damaged.
         std::uint64_t hash = 0;
@@ -33,16 +47,19 @@ InstallManifest InstallManifest::Read(const std::filesystem::path& folder)
 Result<void> InstallManifest::Write(const std::filesystem::path& folder) const
 {
     std::filesystem::path path = folder / FileName;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << Header;
+    std::string text = Header;
     for (const auto& [file, hash] : Files) {
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-        out << digits << ' ' << file << '\n';
+        text += std::string(digits) + ' ' + file + '\n';
     }
-    out.close();
-    if (!out)
-        return Failure { "cannot write " + path.string() };
+    // A new file in the new folder: a name there already, a link among them, is refused.
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool written = file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (file >= 0 && ::close(file) != 0)
+        written = false;
+    if (!written)
+        return Failure { "cannot write " + path.string() + ": " + std::strerror(errno) };
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/wide.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -187,6 +188,29 @@ TEST_F(InstallTest, AnEditedFileIsKeptAndTheNewOneGoesBesideIt)
     EXPECT_EQ(third.ExitCode, 0) << third.Err;
     EXPECT_TRUE(third.Out.starts_with("Installed ")) << third.Out;
     EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt"), "newer settings\r\n");
+}
+
+TEST_F(InstallTest, AManifestThatIsALinkOutOfTheDeviceIsNotRead)
+{
+    std::filesystem::path library = StageLibrary("Clock.so");
+    ASSERT_EQ(Today({ "install", library.string() }).ExitCode, 0);
+    WriteDeviceFile(u"\\Program Files\\Clock\\Settings.txt", "my settings\r\n");
+    Write(StagedFilesOf(library) / "Settings.txt", "new settings\r\n");
+    // A manifest outside that claims the edited file as installed, linked in the real one's
+    // place: read, it would have the user's file replaced.
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char c : std::string("my settings\r\n"))
+        hash = (hash ^ c) * 0x100000001B3ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    Write(ScratchFile("outside-manifest"), std::string(digits) + " Settings.txt\n");
+    std::filesystem::path manifest = Device::HostPath(u"\\Program Files\\Clock\\.installed");
+    std::filesystem::remove(manifest);
+    std::filesystem::create_symlink(ScratchFile("outside-manifest"), manifest);
+
+    ProcessResult again = Today({ "install", library.string() });
+    EXPECT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_EQ(DeviceFile(u"\\Program Files\\Clock\\Settings.txt"), "my settings\r\n");
 }
 
 TEST_F(InstallTest, AFileTheNewInstallNoLongerBringsGoesUnlessItWasEdited)
