@@ -1,4 +1,5 @@
 #include "FileWatch.h"
+#include "FolderNames.h"
 
 #include "platform/device.h"
 
@@ -27,27 +28,13 @@ int OpenFolderIn(int parent, const char* name)
 // The names of the folders in a folder; a link to a folder is none.
 std::vector<std::string> FoldersIn(int folder)
 {
-    std::vector<std::string> names;
-    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!entries) {
-        if (listing >= 0)
-            ::close(listing);
-        return names;
-    }
-    while (dirent* entry = ::readdir(entries)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    std::vector<std::string> folders;
+    for (std::string& name : NamesIn(folder)) {
         struct stat status { };
-        bool isFolder = entry->d_type == DT_DIR
-            || (entry->d_type == DT_UNKNOWN && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISDIR(status.st_mode));
-        if (isFolder)
-            names.emplace_back(name);
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode))
+            folders.push_back(std::move(name));
     }
-    ::closedir(entries);
-    return names;
+    return folders;
 }
 
 } // namespace

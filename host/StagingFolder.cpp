@@ -1,4 +1,5 @@
 #include "StagingFolder.h"
+#include "FolderNames.h"
 
 #include <cerrno>
 #include <charconv>
@@ -23,26 +24,6 @@ constexpr std::string_view Prefix = ".today-install-";
 bool ProcessIsGone(pid_t pid)
 {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// The names in a folder held open, "." and ".." left out; none when it can't be listed.
-std::vector<std::string> NamesIn(int folder)
-{
-    std::vector<std::string> names;
-    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!entries) {
-        if (listing >= 0)
-            ::close(listing);
-        return names;
-    }
-    while (dirent* entry = ::readdir(entries)) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(entries);
-    return names;
 }
 
 // The staging folders of installs that no longer run: killed, or crashed. A live install's
