@@ -81,18 +81,6 @@ Result<void> TodayItem::CallEntry(HWND hostWindow)
     return {};
 }
 
-std::filesystem::path TodayItem::LibraryFile() const
-{
-    return Device::HostPath(Path);
-}
-
-std::optional<std::filesystem::path> TodayItem::InstallFolder() const
-{
-    if (!Path.starts_with(u'\\'))
-        return std::nullopt;
-    return LibraryFile().parent_path();
-}
-
 bool TodayItem::QueryRefresh()
 {
     return SendMessageW(Window(), WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&Record), 0) != 0;

@@ -7,9 +7,7 @@
 #include "platform/today.h"
 #include "platform/types.h"
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 // The export of an item library that gives the Today screen the item's window.
@@ -59,10 +57,6 @@ public:
     const std::u16string& Name() const { return ItemName; }
     const std::u16string& LibraryPath() const { return Path; }
 
-    // The host folder that holds the library when it is a device path (what `today
-    // install` registers), where the item keeps its own files; none for a host path.
-    std::optional<std::filesystem::path> InstallFolder() const;
-
     // The copy of the library's file that the item's code runs from.
     const std::shared_ptr<LibraryCopy>& Copy() const { return Code; }
 
@@ -76,7 +70,6 @@ private:
     {
     }
 
-    std::filesystem::path LibraryFile() const;
     Result<void> CallEntry(HWND hostWindow);
 
     std::u16string ItemName;

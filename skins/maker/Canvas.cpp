@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "SkinFile.h"
 #include "png/PngFile.h"
 
 #include <algorithm>
@@ -60,5 +61,8 @@ PngPicture Canvas::Picture() const
 
 Result<void> Canvas::SavePng(const std::filesystem::path& file) const
 {
-    return WritePng(file, Picture());
+    std::string bytes = EncodePng(SamplesOf(Picture(), PngColor::Rgba));
+    if (bytes.empty())
+        return Failure { "cannot encode a " + std::to_string(W) + "x" + std::to_string(H) + " picture for " + file.string() };
+    return WriteSkinFile(file, bytes);
 }

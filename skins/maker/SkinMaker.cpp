@@ -1,13 +1,13 @@
 #include "SkinMaker.h"
 
 #include "DigitShapes.h"
+#include "SkinFile.h"
 #include "SkinLayout.h"
 #include "SkinLook.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -197,10 +197,5 @@ Result<void> MakeSkin(const SkinRecipe& recipe, const std::filesystem::path& fol
         if (auto saved = painter.Mark(*shape).SavePng(folder / name); !saved)
             return saved;
     }
-    std::filesystem::path skinFile = folder / "skin.txt";
-    std::ofstream out(skinFile, std::ios::binary | std::ios::trunc);
-    out << SkinFileText(recipe, layout);
-    if (!out.flush())
-        return Failure { "cannot write " + skinFile.string() };
-    return {};
+    return WriteSkinFile(folder / "skin.txt", SkinFileText(recipe, layout));
 }

@@ -193,6 +193,28 @@ TEST_F(SkinMakeTest, GoesWhereTheSettingsSkinDirPointsAndKeepsAUsersSkin)
     EXPECT_EQ(ReadWholeFile(folder / "notes.txt"), "mine");
 }
 
+TEST_F(SkinMakeTest, ALinkPlantedInTheSkinFolderIsRefusedNotWrittenThrough)
+{
+    // The device's skin folder is the device's: a link there to a file outside must not
+    // lead the replacing write out of the root.
+    ASSERT_EQ(Ovalmere({ "Blue" }).ExitCode, 0);
+    std::filesystem::path outside = Scratch / "outside.txt";
+    std::ofstream(outside, std::ios::binary) << "outside";
+    for (const char* name : { "skin.txt", "back.png" }) {
+        SCOPED_TRACE(name);
+        std::filesystem::path planted = BlueFolder() / name;
+        std::filesystem::remove(planted);
+        std::filesystem::create_symlink(outside, planted);
+        ProcessResult made = Ovalmere({ "Blue", "--replace" });
+        EXPECT_EQ(made.ExitCode, 1);
+        EXPECT_EQ(made.Err,
+            "ovalmere skin make: cannot write \\Program Files\\Ovalmere\\Skins\\Blue\\" + std::string(name)
+                + " (it is a symbolic link)\n");
+        EXPECT_EQ(ReadWholeFile(outside), "outside");
+        std::filesystem::remove(planted);
+    }
+}
+
 TEST_F(SkinMakeTest, AFontFileIsTakenAsItIsAndOneThatIsNoFontIsNamed)
 {
     // The file that fontconfig finds for the default face, fonts-dejavu-core's.

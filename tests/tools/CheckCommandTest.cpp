@@ -466,14 +466,23 @@ TEST_F(CheckCommand, FixWritesCrLfUtf8WithoutAMarkAndKeepsTheOldFile)
         Expand("@:1:1: note: rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is "
                "Ovalmere.txt.bak\n"
                "@:2:13: warning: the byte 0xE9 is not UTF-8; the clock shows each such byte as U+FFFD (save the file "
-               "as UTF-8)\n",
+               "as UTF-8)\n"
+               "Temp/Skins/Default/skin.txt:1:1: note: --fix left the file as it was: it has CR LF line ends in UTF-8 "
+               "already\n",
             Root));
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(ReadFile(Root / Settings), "[Main]\r\nTemplate=caf\xE9\r\nTextPos=1\r\nRow=0");
     EXPECT_EQ(ReadFile(Root / (std::string(Settings) + ".bak")), old);
 
-    // A file that needs no mending is left alone, and an old backup is never overwritten.
-    EXPECT_EQ(Check("--fix").Out.find("rewrote"), std::string::npos);
+    // A file that needs no mending is left alone, and said so; an old backup is never overwritten.
+    const std::string untouched = "note: --fix left the file as it was: it has CR LF line ends in UTF-8 already\n";
+    EXPECT_EQ(Check("--fix").Out,
+        Expand("@:1:1: " + untouched
+                + "@:2:13: warning: the byte 0xE9 is not UTF-8; the clock shows each such byte as U+FFFD (save the "
+                  "file as UTF-8)\n"
+                  "Temp/Skins/Default/skin.txt:1:1: "
+                + untouched,
+            Root));
     WriteSettings("[Main]\n");
     run = Check("--fix");
     EXPECT_NE(run.Out.find(": error: --fix left the file as it was: Ovalmere.txt.bak is there already; move it away "
@@ -563,7 +572,9 @@ TEST_F(CheckCommand, FixMakesAUtf16FileUtf8)
     EXPECT_EQ(run.Out,
         Expand("@:1:1: note: rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is "
                "Ovalmere.txt.bak\n"
-               "@:2:1: warning: \"Ж\" is no key the clock knows, so it ignores it\n",
+               "@:2:1: warning: \"Ж\" is no key the clock knows, so it ignores it\n"
+               "Temp/Skins/Default/skin.txt:1:1: note: --fix left the file as it was: it has CR LF line ends in UTF-8 "
+               "already\n",
             Root));
 }
 

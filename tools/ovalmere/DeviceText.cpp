@@ -260,6 +260,8 @@ std::optional<WrittenText> ReadDeviceText(std::u16string_view devicePath, CheckM
         break;
     }
     WrittenText text = WrittenText::FromBytes(file.Bytes);
+    if (mode == CheckMode::Fix && !NeedsMending(text))
+        findings.Note({ file.Shown }, "--fix left the file as it was: it has CR LF line ends in UTF-8 already");
     if (mode == CheckMode::Fix && NeedsMending(text)) {
         std::string mended = text.Mended();
         if (auto written = Mend(file, mended); !written) {
