@@ -173,7 +173,9 @@ COLORREF SetBkColor(HDC handle, COLORREF color)
 int SetBkMode(HDC handle, int mode)
 {
     DeviceContext* context = FindContext(handle);
-    if (!context || (mode != TRANSPARENT && mode != OPAQUE)) {
+    if (!context)
+        return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -102,7 +102,13 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     DeviceContext* context = FindContext(handle);
     GdiObjectRef brushObject = FindGdiObject(brushHandle);
     auto* brush = GetIf<BrushObject>(brushObject);
-    if (!context || !brush || !rect) {
+    if (!context)
+        return 0;
+    if (!brush) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

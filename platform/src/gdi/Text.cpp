@@ -181,7 +181,9 @@ int HorizontalStart(const RECT& rect, int lineWidth, UINT format)
 int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
 {
     DeviceContext* context = FindContext(handle);
-    if (!context || !text || !rect) {
+    if (!context)
+        return 0;
+    if (!text || !rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -240,7 +242,9 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format)
 BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics)
 {
     DeviceContext* context = FindContext(handle);
-    if (!context || !metrics) {
+    if (!context)
+        return FALSE;
+    if (!metrics) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -275,7 +279,9 @@ BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics)
 int GetTextFaceW(HDC handle, int count, LPWSTR name)
 {
     DeviceContext* context = FindContext(handle);
-    if (!context || (name && count <= 0)) {
+    if (!context)
+        return 0;
+    if (name && count <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -292,7 +298,9 @@ int GetTextFaceW(HDC handle, int count, LPWSTR name)
 BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int count, SIZE* size)
 {
     DeviceContext* context = FindContext(handle);
-    if (!context || !size || count < 0 || (count > 0 && !text)) {
+    if (!context)
+        return FALSE;
+    if (!size || count < 0 || (count > 0 && !text)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

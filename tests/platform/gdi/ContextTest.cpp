@@ -112,6 +112,47 @@ TEST_F(ContextTest, ADeletedObjectIsRefused)
     DeleteObject(other);
 }
 
+TEST_F(ContextTest, AStaleContextIsToldAsABadHandleNotABadArgument)
+{
+    // A caller that told the two apart would look for a wrong argument that isn't there.
+    GdiCanvas canvas(4, 4);
+    HDC stale = CreateCompatibleDC(nullptr);
+    ASSERT_TRUE(DeleteDC(stale));
+    RECT box { 0, 0, 4, 4 };
+    SIZE size {};
+    TEXTMETRICW metrics {};
+    WCHAR face[32];
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    HBRUSH deleted = CreateSolidBrush(Red);
+    ASSERT_TRUE(DeleteObject(deleted));
+    struct Call {
+        const char* Name;
+        std::function<bool()> Fails;
+        DWORD Error;
+    };
+    const Call calls[] = {
+        { "DrawTextW", [&] { return DrawTextW(stale, TEXT("a"), 1, &box, 0) == 0; }, ERROR_INVALID_HANDLE },
+        { "GetTextMetricsW", [&] { return !GetTextMetricsW(stale, &metrics); }, ERROR_INVALID_HANDLE },
+        { "GetTextFaceW", [&] { return GetTextFaceW(stale, 32, face) == 0; }, ERROR_INVALID_HANDLE },
+        { "GetTextExtentPoint32W", [&] { return !GetTextExtentPoint32W(stale, TEXT("a"), 1, &size); },
+            ERROR_INVALID_HANDLE },
+        { "SetBkMode", [&] { return SetBkMode(stale, TRANSPARENT) == 0; }, ERROR_INVALID_HANDLE },
+        { "FillRect", [&] { return FillRect(stale, &box, brush) == 0; }, ERROR_INVALID_HANDLE },
+        { "FillRect, deleted brush", [&] { return FillRect(canvas.Context(), &box, deleted) == 0; },
+            ERROR_INVALID_HANDLE },
+        { "DrawTextW, no rectangle", [&] { return DrawTextW(canvas.Context(), TEXT("a"), 1, nullptr, 0) == 0; },
+            ERROR_INVALID_PARAMETER },
+        { "SetBkMode, no such mode", [&] { return SetBkMode(canvas.Context(), 7) == 0; }, ERROR_INVALID_PARAMETER },
+        { "FillRect, no rectangle", [&] { return FillRect(canvas.Context(), nullptr, brush) == 0; },
+            ERROR_INVALID_PARAMETER },
+    };
+    for (const Call& call : calls) {
+        SetLastError(0);
+        EXPECT_TRUE(call.Fails()) << call.Name;
+        EXPECT_EQ(GetLastError(), call.Error) << call.Name;
+    }
+}
+
 TEST_F(ContextTest, AnObjectDeletedWhileSelectedLivesUntilReplaced)
 {
     GdiCanvas canvas(4, 4);
