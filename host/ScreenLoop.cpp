@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -29,13 +30,23 @@ public:
     void ShowIfChanged()
     {
         std::uint64_t generation = Device::ScreenGeneration();
-        if (generation != Shown && Backend.Show())
+        if (generation == Shown)
+            return;
+        auto shown = Backend.Show();
+        if (shown) {
             Shown = generation;
+            LastFailure.clear();
+        } else if (shown.Error() != LastFailure) {
+            // Told once: the next picture is tried again, and may well show.
+            LastFailure = shown.Error();
+            std::cerr << "today: " << LastFailure << "\n";
+        }
     }
 
 private:
     ScreenBackend& Backend;
     std::uint64_t Shown = ~std::uint64_t {};
+    std::string LastFailure;
 };
 
 // While it lives, the window system waits through the back end (the gesture recogniser

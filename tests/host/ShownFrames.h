@@ -5,6 +5,7 @@
 #include "ScreenBackend.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ShownFrames : public ScreenBackend {
@@ -16,6 +17,11 @@ public:
 
     Result<void> Show() override
     {
+        if (!Failures.empty()) {
+            std::string failure = Failures.front();
+            Failures.erase(Failures.begin());
+            return Failure { failure };
+        }
         Device::ScreenSettings screen = Device::Screen();
         const std::uint32_t* pixels = Device::ScreenPixels();
         Frames.emplace_back(pixels, pixels + static_cast<std::size_t>(screen.Width) * screen.Height);
@@ -29,6 +35,8 @@ public:
     bool QuitRequested() const override { return Frames.size() >= Enough; }
 
     std::vector<std::vector<std::uint32_t>> Frames;
+    // The reasons the next calls fail with, first to last, before a frame is shown.
+    std::vector<std::string> Failures;
 
 private:
     std::size_t Enough;

@@ -299,4 +299,17 @@ TEST_F(TodayScreenTest, TheFirstFrameShownComesAfterEveryItemsFirstTimer)
     }
 }
 
+TEST_F(TodayScreenTest, AFrameTheWindowCannotShowIsToldOnceAndTriedAgain)
+{
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    ShownFrames window(1);
+    window.Failures = { "cannot update the window (SDL: gone)", "cannot update the window (SDL: gone)" };
+    testing::internal::CaptureStderr();
+    RunScreen(*screen, window, FollowFiles::No);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "today: cannot update the window (SDL: gone)\n");
+    EXPECT_EQ(window.Frames.size(), 1u);
+}
+
 } // namespace
