@@ -30,16 +30,18 @@ public:
     // again and repaints.
     void Tick();
 
-    GdiObject DateFont;
     LONG LineHeight;
     LONG TextHeight;
     LONG TopOffset = 0;
     LONG BottomOffset = 0;
     SYSTEMTIME ShownTime;
-    WideString DateText;
     bool Highlighted = false;
     RECT HighlightRect {};
+    // Members go in the reverse of the order they were declared: the item gives up its
+    // date font first, then its images, then its date text, before the window goes.
+    WideString DateText;
     ImageSet Images;
+    GdiObject DateFont;
 
 private:
     void MeasureDateText();
