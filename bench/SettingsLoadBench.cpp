@@ -6,6 +6,7 @@
 // the locale once and reading them. Prints each ratio to its peer at the end.
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
+#include "2-settings/SettingsKeys.h"
 #include "HeapCalls.h"
 #include "RatioReporter.h"
 
@@ -30,13 +31,35 @@
 
 namespace {
 
-constexpr const char* TextKeys[] = { "Font", "SkinDir", "Skin", "Color", "CmdLeft", "CmdRight", "Template" };
-constexpr const char* NumberKeys[]
-    = { "SystemNames", "TopOffset", "ShowTapZones", "Show12Hours", "TextPos", "BottomOffset", "Column", "Row" };
-constexpr const WCHAR* WideTextKeys[] = { TEXT("Font"), TEXT("SkinDir"), TEXT("Skin"), TEXT("Color"), TEXT("CmdLeft"),
-    TEXT("CmdRight"), TEXT("Template") };
-constexpr const WCHAR* WideNumberKeys[] = { TEXT("SystemNames"), TEXT("TopOffset"), TEXT("ShowTapZones"),
-    TEXT("Show12Hours"), TEXT("TextPos"), TEXT("BottomOffset"), TEXT("Column"), TEXT("Row") };
+// The keys of the settings file that LoadSettings reads one by one, from the key table: the
+// benchmark then asks what the clock asks, whatever key is added.
+std::vector<const SettingsKey*> SingleKeys()
+{
+    std::vector<const SettingsKey*> keys;
+    for (const SettingsKey& key : SettingsKeys()) {
+        if (key.File == KeyFile::Settings && !key.Numbered)
+            keys.push_back(&key);
+    }
+    return keys;
+}
+
+const std::vector<const SettingsKey*>& TheSingleKeys()
+{
+    static const std::vector<const SettingsKey*> keys = SingleKeys();
+    return keys;
+}
+
+// The same names for inih's handler, in UTF-8.
+const std::vector<std::string>& TheSingleKeyNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> utf8;
+        for (const SettingsKey* key : TheSingleKeys())
+            utf8.push_back(WideToUtf8(key->Name));
+        return utf8;
+    }();
+    return names;
+}
 
 // [Main], 13 keys, Row and Column, and one Tap key per cell: 20 lines for a 2 × 2 grid.
 std::string SettingsText(int side)
@@ -114,13 +137,14 @@ void BenchLoadSettings(benchmark::State& state)
 void ReadEveryKey(const IniFile& file, std::vector<WideString>& taps)
 {
     WCHAR value[MAX_PATH];
-    for (const WCHAR* key : WideTextKeys) {
-        value[0] = 0;
-        file.GetString(TEXT("Main"), key, value, MAX_PATH);
-    }
     LONG number = 0;
-    for (const WCHAR* key : WideNumberKeys)
-        file.GetInt(TEXT("Main"), key, number);
+    for (const SettingsKey* key : TheSingleKeys()) {
+        value[0] = 0;
+        if (IsNumberKind(key->Kind))
+            file.GetInt(TEXT("Main"), key->Name, number);
+        else
+            file.GetString(TEXT("Main"), key->Name, value, MAX_PATH);
+    }
     const IniNode* main = IniFile::FindNode(file.FirstSection(), TEXT("Main"));
     taps.clear();
     for (const IniNode* key = main ? main->FirstChild : nullptr; key; key = key->Next) {
@@ -164,11 +188,8 @@ int OnInihValue(void* user, const char* section, const char* name, const char* v
     auto& settings = *static_cast<InihSettings*>(user);
     if (strcasecmp(section, "Main") != 0)
         return 1;
-    for (const char* key : TextKeys)
-        if (strcasecmp(name, key) == 0)
-            return settings.Values.emplace(key, value), 1;
-    for (const char* key : NumberKeys)
-        if (strcasecmp(name, key) == 0)
+    for (const std::string& key : TheSingleKeyNames())
+        if (strcasecmp(name, key.c_str()) == 0)
             return settings.Values.emplace(key, value), 1;
     if (strncasecmp(name, "Tap", 3) == 0) {
         std::size_t cell = std::strtoul(name + 3, nullptr, 10);
