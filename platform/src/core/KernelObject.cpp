@@ -1,3 +1,4 @@
+// The one table that names every kernel object, and CloseHandle, which lets go of any kind.
 #include "KernelObject.h"
 
 using namespace Platform;

@@ -1,3 +1,4 @@
+// GetLastError and SetLastError: each thread keeps its own code, as its last call left it.
 #include "platform/types.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Rectangle arithmetic, clamped to LONG, so that a rectangle moved far off never wraps.
 #include "Rect.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Device paths walked name by name from the held root, each name matched without regard to
+// case; a path whose names all match exactly is the kernel's to walk, in one openat2.
 #include "device/DevicePath.h"
 #include "platform/device.h"
 #include "platform/wide.h"

@@ -1,3 +1,5 @@
+// Where the device root lies on the host, and the one descriptor of it that every walk of a
+// device path starts from.
 #include "device/DevicePath.h"
 #include "platform/device.h"
 

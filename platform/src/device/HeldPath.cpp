@@ -1,3 +1,5 @@
+// Device paths held for the host and for tests by the folder of their last name, so that a
+// later open reaches the file that was found, whatever was renamed meanwhile.
 #include "device/DevicePath.h"
 #include "platform/device.h"
 

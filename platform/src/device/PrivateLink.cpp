@@ -1,3 +1,5 @@
+// This process's private folder of links, removed as it exits; the folder of one that was
+// killed first is removed by the next process that makes its own.
 #include "device/PrivateLink.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// CreateFileW and its reads and writes: regular files of the device, on Linux descriptors.
 #include "platform/files.h"
 #include "FileObject.h"
 #include "device/DevicePath.h"

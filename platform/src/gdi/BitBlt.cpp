@@ -1,3 +1,5 @@
+// BitBlt, GetPixel and SetPixel. A whole new canvas copied from a bitmap is named after what
+// it copied, so that a drawing repeated on it next can be replayed.
 #include "DeviceContext.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Device contexts made and released, the objects and colours selected into them, and what
+// GetDeviceCaps tells of the screen.
 #include "DeviceContext.h"
 #include "ScreenContext.h"
 #include "platform/testing.h"

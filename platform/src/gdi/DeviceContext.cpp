@@ -1,3 +1,5 @@
+// The table of device contexts, and the pixels a call on one draws on: a memory context's
+// bitmap, named anew as it is written, or the screen within the context's clip.
 #include "DeviceContext.h"
 #include "screen/ScreenSurface.h"
 

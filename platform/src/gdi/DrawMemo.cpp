@@ -1,3 +1,5 @@
+// Replaying a kept drawing: at once where the pixels carry the name they had before it, else
+// row by row, each compared with what the drawing found.
 #include "DrawMemo.h"
 
 #include <cstring>

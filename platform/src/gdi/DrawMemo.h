@@ -1,7 +1,7 @@
 // What one drawing call found on an area of a target and what it left there, so that the
 // same call on the same pixels copies its kept result instead of composing it again. A
-// clock draws the same background image, digits and date line on the same host background
-// on every paint within a minute, and all but one digit at each new minute.
+// window painted again without a change repeats each of its drawings on the pixels they
+// were drawn on before, and one that changed in part repeats most of them.
 #pragma once
 
 #include "DeviceContext.h"

@@ -1,3 +1,5 @@
+// The last text drawn in a font, replayed when the same text in the same style and clip
+// lands on the same pixels.
 #include "DrawnText.h"
 
 namespace Platform {

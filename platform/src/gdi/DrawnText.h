@@ -1,5 +1,5 @@
 // The last text drawn in a font, with what decides its pixels and the pixels it found and
-// left, so that a clock's date line, drawn again on the same background, is copied.
+// left, so that the same text drawn again in the same place on the same pixels is copied.
 #pragma once
 
 #include "DrawMemo.h"

@@ -1,3 +1,4 @@
+// The table of GDI objects, whose memory is reused from freed ones, and the names of pixels.
 #include "GdiObject.h"
 
 #include <atomic>

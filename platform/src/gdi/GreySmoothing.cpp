@@ -1,3 +1,4 @@
+// Grey-smoothed glyphs blended over their background along GDI's gamma ramp, not linearly.
 #include "GreySmoothing.h"
 
 #include <array>

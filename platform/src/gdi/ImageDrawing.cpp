@@ -1,3 +1,5 @@
+// Drawing decoded images, scaled where asked, with an image's last scaled copy and its last
+// draw kept for the next one.
 #include "ImageDrawing.h"
 #include "DeviceContext.h"
 

@@ -1,3 +1,4 @@
+// Pens, brushes, bitmaps and fonts made, deleted, and described for GetObjectW.
 #include "DeviceContext.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Bitmap pixels, with a small pool of freed buffers, so that a canvas made and freed on
+// every paint costs no allocation.
 #include "PixelBuffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Rectangle and FillRect: filled boxes, and pen outlines with corners as round as GDI's.
 #include "DeviceContext.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stock pens, brushes and fonts, made once, and the 1×1 bitmap of a new memory context.
 #include "GdiObject.h"
 #include "platform/wide.h"
 #include "screen/ScreenSurface.h"

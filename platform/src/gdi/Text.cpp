@@ -1,3 +1,5 @@
+// DrawTextW and the text metrics: fonts shared by description, and the last text drawn in a
+// font replayed where it is drawn again on the same pixels.
 #include "DeviceContext.h"
 #include "DrawnText.h"
 #include "GreySmoothing.h"
@@ -17,8 +19,8 @@ namespace {
 
 // The fonts in use by their descriptions: a font made again while one of the same
 // description lives shares its open face, its glyphs and its laid-out lines. The last few
-// fonts made are kept alive a while, so that an item started again, which frees its font
-// before it makes the same one anew, finds it too.
+// fonts made are kept alive a while, so that a program that frees its font before it makes
+// the same one anew (one started again) finds it too.
 struct SharedFont {
     std::weak_ptr<Font> Face;
     std::weak_ptr<TextLayoutCache> Layouts;
@@ -76,8 +78,8 @@ Font& SelectedFont(DeviceContext& context)
     return *Realized(context).Realized;
 }
 
-// A solid image of the text colour. Kept for the last colour, as a clock draws its line in
-// the same colour on every paint.
+// A solid image of the text colour. Kept for the last colour, as a window painted again
+// draws its text in the same colours again.
 pixman_image_t* InkOf(COLORREF color)
 {
     static COLORREF lastColor = 0;

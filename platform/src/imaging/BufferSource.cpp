@@ -1,3 +1,4 @@
+// PNG bytes read in place from the caller's buffer, without a copy.
 #include "BufferSource.h"
 
 #include <algorithm>

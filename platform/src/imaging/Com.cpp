@@ -1,3 +1,5 @@
+// The little of COM that the imaging service needs: initialisation on each thread, and
+// CoCreateInstance for the imaging factory alone.
 #include "ImagingFactory.h"
 
 #include <new>

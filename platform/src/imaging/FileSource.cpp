@@ -1,3 +1,4 @@
+// A PNG file of the device read through CreateFileW, a buffer's worth at a time.
 #include "FileSource.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// Images made from a file or a buffer, decoded as PNG before the call returns.
 #include "ImagingFactory.h"
 
 #include "BufferSource.h"

@@ -1,3 +1,5 @@
+// PNG decoding on libpng, whose errors jump out of the functions that call it: those hold
+// only plain values.
 #include "PngDecoder.h"
 
 #include <csetjmp>

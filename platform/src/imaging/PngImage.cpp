@@ -1,3 +1,5 @@
+// The IImage of a decoded PNG, drawn whole through a drawable image kept with it, so that a
+// draw repeated on the same pixels is replayed; a part is drawn from a copy.
 #include "PngImage.h"
 
 #include "core/Rect.h"

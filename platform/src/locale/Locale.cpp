@@ -1,3 +1,5 @@
+// GetLocaleInfoW's day and month names, read from the environment's LC_TIME locale in its
+// own character set.
 #include "platform/locale.h"
 #include "platform/device.h"
 #include "platform/testing.h"

@@ -1,3 +1,5 @@
+// LoadLibraryW and FreeLibrary on the dynamic loader: a library is loaded from the very file
+// that was found, by a name that never comes to mean another file.
 #include "LoadedLibrary.h"
 #include "device/DevicePath.h"
 #include "platform/device.h"

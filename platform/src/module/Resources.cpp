@@ -1,3 +1,4 @@
+// The resources a library declares, each named by a handle from its load to its unload.
 #include "LoadedLibrary.h"
 #include "platform/wide.h"
 

@@ -1,3 +1,5 @@
+// The Reg* calls: an open key is a path into the registry, looked up afresh at each call,
+// and every change is made under the file's lock.
 #include "platform/registry.h"
 #include "RegistryFile.h"
 #include "core/HandleTable.h"

@@ -1,3 +1,5 @@
+// A registry file's encoding told by its mark, where its bytes stop being text found, and
+// the text written back in the encoding it came in.
 #include "RegistryEncoding.h"
 #include "platform/wide.h"
 #include "wide/Utf8.h"

@@ -1,3 +1,5 @@
+// The registry file, read again only when it changed and written whole through a temporary
+// file; one that can't be read or parsed is never written over.
 #include "RegistryFile.h"
 #include "RegistryLock.h"
 #include "RegistryWatch.h"

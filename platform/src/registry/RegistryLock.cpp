@@ -1,3 +1,5 @@
+// The registry's lock as a flock on a file of its own, taken again when its holder removed
+// the file before this process got it.
 #include "RegistryLock.h"
 
 #include <cerrno>

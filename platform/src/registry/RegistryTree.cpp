@@ -1,3 +1,5 @@
+// The registry's keys and values in memory: names matched without regard to case, and key
+// paths checked against the registry's limits.
 #include "RegistryTree.h"
 #include "platform/wide.h"
 

@@ -1,3 +1,5 @@
+// Asking the inotify descriptor whether anything waits, and emptying it when something does:
+// any event at all sends the next call to the file itself.
 #include "RegistryWatch.h"
 
 #include <cstdint>

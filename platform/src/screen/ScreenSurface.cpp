@@ -1,3 +1,5 @@
+// The screen's pixels and the area drawn on since the host last took it; the top byte is
+// cleared only where something drew, as the host reads them.
 #include "ScreenSurface.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SHRecognizeGesture's tap and hold: the stylus kept down and still for the hold time gives
+// the context menu, waited for as the loop waits.
 #include "platform/shell.h"
 #include "platform/window.h"
 #include "window/LoopWait.h"

@@ -1,3 +1,5 @@
+// ShellExecuteEx: device programs started from the very file found, documents and addresses
+// handed to xdg-open, programs on PATH; a started process never becomes our zombie.
 #include "device/DevicePath.h"
 #include "device/PrivateLink.h"
 #include "platform/device.h"

@@ -1,3 +1,5 @@
+// Events, named or not, on a single thread: nothing can set an event during a wait, so a
+// wait on one that is not set sleeps out its time.
 #include "EventObject.h"
 #include "platform/sync.h"
 
@@ -11,8 +13,8 @@ using namespace Platform;
 namespace {
 
 // Named events, held weakly: a name lives as long as its event. The names are looked up
-// as they are given, without a copy, so that asking for an event allocates nothing (an
-// item asks on every refresh query).
+// as they are given, without a copy, so that asking for an event allocates nothing (a
+// program may look the same one up again and again).
 using NameMap = std::map<std::u16string, std::weak_ptr<EventObject>, std::less<>>;
 
 NameMap& Names()

@@ -1,3 +1,5 @@
+// The counts of live windows, classes, GDI objects, contexts, images and libraries, by which
+// tests find what a call leaked.
 #include "gdi/DeviceContext.h"
 #include "imaging/PngImage.h"
 #include "module/LoadedLibrary.h"

@@ -1,3 +1,5 @@
+// The device's clock: the host's own, pinned to one time or started at one, within the years
+// the device can show; GetTickCount counts on the loop's clock.
 #include "platform/device.h"
 #include "platform/time.h"
 
@@ -110,8 +112,8 @@ ZoneState CurrentZone()
     return { timezone, daylight, { tzname[0], tzname[1] } };
 }
 
-// The local minute that the last conversion fell in, so that a clock that asks every
-// second goes through the time zone's rules once a minute.
+// The local minute that the last conversion fell in, so that a caller that asks the time
+// every second goes through the time zone's rules once a minute.
 struct LocalMinute {
     Milliseconds Start = 0;
     Milliseconds End = 0; // Start when the minute isn't kept

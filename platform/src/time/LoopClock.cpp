@@ -1,3 +1,4 @@
+// The loop's steady clock, which tests move on instead of waiting.
 #include "platform/device.h"
 
 #include <atomic>
@@ -15,8 +16,9 @@ namespace Device {
 
 LoopClock::time_point LoopClock::now()
 {
-    // The steady clock that std::chrono::steady_clock reads, asked of the C library: an idle
-    // tick then runs no code of the C++ library's, whose pages are cold after a second.
+    // The steady clock that std::chrono::steady_clock reads, asked of the C library: a timer
+    // that wakes an idle loop then runs no code of the C++ library's, whose pages are cold
+    // after a second.
     timespec steady {};
     clock_gettime(CLOCK_MONOTONIC, &steady);
     auto since = std::chrono::seconds(steady.tv_sec) + std::chrono::nanoseconds(steady.tv_nsec);

@@ -1,3 +1,5 @@
+// Decoding one UTF-8 sequence strictly: an overlong, cut or surrogate sequence is U+FFFD for
+// its first byte alone.
 #include "Utf8.h"
 
 namespace Platform {

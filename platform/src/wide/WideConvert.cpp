@@ -1,3 +1,5 @@
+// Conversions between UTF-8 and UTF-16, quick over the runs of ASCII that nearly all text
+// is made of.
 #include "Utf8.h"
 #include "platform/wide.h"
 

@@ -1,3 +1,5 @@
+// The device's number parsing and wsprintfW, whose long is 32 bits and whose output stops at
+// 1024 characters.
 #include "platform/wide.h"
 
 #include <cstdarg>

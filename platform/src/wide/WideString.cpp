@@ -1,3 +1,5 @@
+// The wide string calls, and case folding beyond ASCII for the Latin, Greek and Cyrillic
+// letters.
 #include "platform/wide.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Invalidation reaches a window's children too, and what reaches a window being painted is
+// kept for after its EndPaint.
 #include "Invalidation.h"
 
 namespace Platform {

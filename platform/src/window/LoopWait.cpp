@@ -1,3 +1,5 @@
+// The loop's wait: the host's waiter when it set one, else the stylus input's own; counted,
+// so that tests see the loop go idle.
 #include "LoopWait.h"
 #include "StylusInput.h"
 

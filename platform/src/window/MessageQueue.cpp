@@ -1,3 +1,5 @@
+// The posted messages, taken in the order they came as a filter allows, the quit request,
+// and the time that stamps every message.
 #include "MessageQueue.h"
 #include "StylusInput.h"
 

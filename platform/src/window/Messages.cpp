@@ -1,3 +1,5 @@
+// GetMessageW and its kin: posted messages before input, quit, paints and due timers, and a
+// wait for input or the next timer when none is there; the default window procedure.
 #include "LoopWait.h"
 #include "MessageQueue.h"
 #include "Painting.h"

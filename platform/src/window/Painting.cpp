@@ -1,3 +1,5 @@
+// InvalidateRect and the paint cycle: WM_PAINT is made when it is asked for, never queued,
+// and what is invalidated during a paint stays for the next one.
 #include "Painting.h"
 #include "Invalidation.h"
 #include "MessageQueue.h"

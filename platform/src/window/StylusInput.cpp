@@ -1,3 +1,5 @@
+// Stylus events turned into mouse messages: a press goes to the window under it, which then
+// holds the stylus for every move until the release.
 #include "StylusInput.h"
 #include "MessageQueue.h"
 #include "Window.h"

@@ -1,3 +1,4 @@
+// GetSystemMetrics: the screen's size, as the device's settings give it; nothing else.
 #include "platform/device.h"
 #include "platform/window.h"
 

@@ -1,3 +1,5 @@
+// Window timers on the loop's clock: a timer that fell behind is due once, not once for each
+// interval it missed.
 #include "Timers.h"
 #include "MessageQueue.h"
 #include "StylusInput.h"

@@ -1,3 +1,5 @@
+// Registered window classes, found by name without regard to case within their instance; a
+// class that still has windows is not unregistered.
 #include "WindowClass.h"
 #include "platform/wide.h"
 

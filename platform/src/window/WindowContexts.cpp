@@ -1,3 +1,4 @@
+// GetDC and ReleaseDC: a window's part of the screen, or the whole screen for no window.
 #include "WindowGeometry.h"
 #include "gdi/ScreenContext.h"
 #include "platform/gdi.h"

@@ -1,3 +1,5 @@
+// The table of windows and their tree: screen positions, visibility, the clip of what shows
+// and the window under a point.
 #include "Window.h"
 #include "WindowGeometry.h"
 #include "core/HandleTable.h"

@@ -1,3 +1,5 @@
+// Creating, destroying, moving and showing windows; each invalidates what it uncovers and
+// what it shows.
 #include "Invalidation.h"
 #include "MessageQueue.h"
 #include "StylusInput.h"

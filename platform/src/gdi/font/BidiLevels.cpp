@@ -1,3 +1,5 @@
+// Right-to-left runs found by script alone, not by the whole bidirectional algorithm: a
+// number follows the strong text before it, a neutral its two neighbours.
 #include "BidiLevels.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Telling a true bold face from a copy of its regular one by the ink each draws of the same
+// letters, in outlines and in each bitmap strike.
 #include "FaceBoldness.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A face's family, pitch and character set for GetTextMetricsW, from its PANOSE, its IBM
+// class and its code pages.
 #include "FaceTraits.h"
 
 #include FT_TRUETYPE_TABLES_H

@@ -1,3 +1,5 @@
+// Fonts measured by GDI's rules and shaped as GDI sets text: whole-pixel glyphs, no kerning
+// or ligatures, and characters the face lacks taken from another face.
 #include "Font.h"
 #include "BidiLevels.h"
 #include "FaceTraits.h"

@@ -1,3 +1,5 @@
+// Glyphs of one face rendered as the quality asked for renders them, with the bold and
+// italic the face lacks synthesised from its outlines.
 #include "FontFace.h"
 
 #include "gdi/GreySmoothing.h"

@@ -1,3 +1,5 @@
+// Faces found through fontconfig, with the platform's own font folders, and each match kept,
+// so that a description is searched for once.
 #include "FontLibrary.h"
 #include "FaceBoldness.h"
 #include "platform/wide.h"

@@ -41,7 +41,7 @@ public:
 
     // The installed face nearest to the description: its face name, weight and italic.
     // Nothing only when the machine has no font at all. A description asked for before is
-    // answered from what was found then: a font made again (an item started again) costs
+    // answered from what was found then: a font made again (a program started again) costs
     // no second search.
     std::optional<FaceChoice> Match(const LOGFONTW& description) const;
     // The face nearest to the description that has a glyph for the character.

@@ -1,3 +1,5 @@
+// Breaking text into lines as DrawTextW does: CR and LF pairs, prefix marks, and greedy word
+// wrap over a paragraph shaped once.
 #include "TextLayout.h"
 
 #include <algorithm>

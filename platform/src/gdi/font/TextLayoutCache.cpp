@@ -1,3 +1,4 @@
+// A layout found again by its text, its flags and, for wrapped text, its width.
 #include "TextLayoutCache.h"
 
 namespace Platform {

@@ -11,8 +11,8 @@
 
 namespace Platform {
 
-// A clock draws the same line on every paint: kept here, it is neither shaped nor laid
-// out again, and finding it makes no heap call. A few texts are kept, the one used least
+// A window painted again draws the same lines again: kept here, a line is neither shaped
+// nor laid out again, and finding it makes no heap call. A few texts are kept, the one used least
 // recently making way for a new one.
 class PLATFORM_TESTED TextLayoutCache {
 public:
