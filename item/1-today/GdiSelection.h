@@ -2,33 +2,9 @@
 // owns deleted, on every way out.
 #pragma once
 
-#include "GdiObject.h"
+#include "platform/owners.h"
 
-#include <memory>
 #include <optional>
-#include <type_traits>
-
-// Selects an object it doesn't own (a font, a stock brush) and selects back what it
-// replaced when it goes.
-class RestoringSelection {
-public:
-    RestoringSelection(HDC context, HGDIOBJ object)
-        : Context(context)
-        , Previous(SelectObject(context, object))
-    {
-    }
-    RestoringSelection(const RestoringSelection&) = delete;
-    RestoringSelection& operator=(const RestoringSelection&) = delete;
-    ~RestoringSelection()
-    {
-        if (Previous)
-            SelectObject(Context, Previous);
-    }
-
-private:
-    HDC Context;
-    HGDIOBJ Previous;
-};
 
 // Owns one GDI object selected into a context, and the object it replaced there.
 class GdiSelection {
@@ -76,13 +52,9 @@ public:
     const int Height;
 
 private:
-    struct ContextDeleter {
-        void operator()(HDC context) const { DeleteDC(context); }
-    };
-
     // Declared in the order they are made, so that they go in the reverse one: the
     // selection undone, then the context, then the bitmap.
     GdiObject Bitmap;
-    std::unique_ptr<std::remove_pointer_t<HDC>, ContextDeleter> Context;
+    MemoryContext Context;
     std::optional<RestoringSelection> SelectedBitmap;
 };

@@ -1,8 +1,8 @@
 #include "TodayItemBase.h"
 
-#include "KernelHandle.h"
 #include "ScreenScale.h"
 #include "platform/gdi.h"
+#include "platform/owners.h"
 #include "platform/shell.h"
 #include "platform/sync.h"
 
@@ -27,7 +27,7 @@ LONG VerticalDpi()
 // as ready. It resets by hand, so that looking at it never resets it.
 bool ShellIsReady()
 {
-    const KernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, TEXT("SYSTEM/ShellAPIReady")));
+    const KernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, ShellReadyEventName));
     return WaitForSingleObject(ready.get(), 0) != WAIT_TIMEOUT;
 }
 

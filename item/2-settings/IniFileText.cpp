@@ -1,6 +1,7 @@
 #include "IniFileText.h"
 
 #include "platform/files.h"
+#include "platform/owners.h"
 #include "platform/wide.h"
 
 #include <algorithm>
@@ -14,23 +15,6 @@ namespace {
 constexpr DWORD PieceSize = 64u << 10;
 
 enum class Encoding { CodePage, Utf16LittleEndian, Utf16BigEndian };
-
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const WCHAR* path)
-        : Handle(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~ReadOnlyFile()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    HANDLE Handle;
-};
 
 // The text as it grows, piece by piece.
 struct WideText {
@@ -94,11 +78,11 @@ void AppendUtf16(const char* bytes, std::size_t count, Encoding encoding, WideTe
 
 std::unique_ptr<WCHAR[]> ReadIniText(const WCHAR* path, DWORD maxSize)
 {
-    ReadOnlyFile file(path);
-    if (file.Handle == INVALID_HANDLE_VALUE)
+    const FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
         return nullptr;
     DWORD sizeHigh = 0;
-    DWORD size = GetFileSize(file.Handle, &sizeHigh);
+    DWORD size = GetFileSize(file.get(), &sizeHigh);
     // A failed query is not a size; a file too large is refused before any of it is read.
     if ((size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) || sizeHigh != 0 || size == 0 || size > maxSize)
         return nullptr;
@@ -117,7 +101,7 @@ std::unique_ptr<WCHAR[]> ReadIniText(const WCHAR* path, DWORD maxSize)
     for (bool first = true; left > 0 && !text.Ended; first = false) {
         DWORD read = 0;
         // A failed or short read ends the text where the bytes stop.
-        if (!ReadFile(file.Handle, piece.get() + kept, std::min<DWORD>(left, pieceSize - kept), &read, nullptr)
+        if (!ReadFile(file.get(), piece.get() + kept, std::min<DWORD>(left, pieceSize - kept), &read, nullptr)
             || read == 0)
             break;
         left -= read;

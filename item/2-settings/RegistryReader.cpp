@@ -1,5 +1,7 @@
 #include "RegistryReader.h"
 
+#include "platform/owners.h"
+
 RegistryReader& RegistryReader::Instance()
 {
     static RegistryReader reader;
@@ -11,7 +13,7 @@ bool RegistryReader::ReadValue(HKEY root, const WCHAR* subKey, const WCHAR* valu
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
-    LONG result = RegQueryValueExW(key, valueName, nullptr, &value.Type, static_cast<BYTE*>(value.Data), &value.Size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    const RegistryKey open(key);
+    return RegQueryValueExW(key, valueName, nullptr, &value.Type, static_cast<BYTE*>(value.Data), &value.Size)
+        == ERROR_SUCCESS;
 }

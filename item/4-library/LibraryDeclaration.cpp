@@ -3,13 +3,11 @@
 
 namespace {
 
-constexpr WORD InitializeItemOrdinal = 240;
-
 // Tells the platform that the item scales its own drawing to the screen.
 const WORD HiResAware = 1;
 
 const LibraryExport Exports[] = {
-    LIBRARY_EXPORT(InitializeItemOrdinal, InitializeCustomItem),
+    LIBRARY_EXPORT(ItemEntryOrdinal, InitializeCustomItem),
 };
 
 const LibraryResource Resources[] = {

@@ -9,6 +9,6 @@
 // Called by the system's loader when the library is loaded and freed. Always TRUE.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
-// Export ordinal 240: the item's window, made anew as a child of hostWindow at each call,
+// Export ItemEntryOrdinal: the item's window, made anew as a child of hostWindow at each call,
 // or null when there is no item. The record is not read.
 extern "C" HWND InitializeCustomItem(TODAYLISTITEM* item, HWND hostWindow);

@@ -1,4 +1,4 @@
-#include "FileWatch.h"
+#include "loop/FileWatch.h"
 #include "HostFixture.h"
 
 #include "platform/device.h"

@@ -1,5 +1,5 @@
 #include "HostFixture.h"
-#include "ItemInstaller.h"
+#include "install/ItemInstaller.h"
 
 #include "platform/device.h"
 #include "platform/registry.h"

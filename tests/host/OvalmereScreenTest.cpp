@@ -1,9 +1,9 @@
 // The Today screen run in this process with the clock installed by `today install`.
 #include "HostFixture.h"
-#include "PngScreen.h"
-#include "ScreenLoop.h"
 #include "ShownFrames.h"
-#include "TodayScreen.h"
+#include "display/PngScreen.h"
+#include "loop/ScreenLoop.h"
+#include "screen/TodayScreen.h"
 
 #include "support/LiveObjectsText.h"
 

@@ -2,7 +2,7 @@
 // asks to quit once it has shown enough of them.
 #pragma once
 
-#include "ScreenBackend.h"
+#include "display/ScreenBackend.h"
 
 #include <cstdint>
 #include <string>

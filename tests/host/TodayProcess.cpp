@@ -69,14 +69,6 @@ int ExitCodeOf(int status)
 
 } // namespace
 
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     auto end = std::chrono::steady_clock::now() + limit;

@@ -2,6 +2,8 @@
 // processes, without a shell.
 #pragma once
 
+#include "support/FileText.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -47,8 +49,6 @@ private:
     pid_t Pid = -1;
     std::optional<int> Status;
 };
-
-std::string ReadWholeFile(const std::filesystem::path& path);
 
 // Waits up to the time, checking every few milliseconds, until the condition holds.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);

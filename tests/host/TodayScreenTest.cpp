@@ -1,7 +1,7 @@
-#include "TodayScreen.h"
+#include "screen/TodayScreen.h"
 #include "HostFixture.h"
-#include "ScreenLoop.h"
 #include "ShownFrames.h"
+#include "loop/ScreenLoop.h"
 
 #include "support/LiveObjectsText.h"
 
@@ -192,12 +192,12 @@ TEST_F(TodayScreenTest, ItemsThatCannotBeShownAreToldByNameAndTheOthersShown)
 TEST_F(TodayScreenTest, TheShellIsReadyWhileTheScreenIsUp)
 {
     auto screen = StartScreen();
-    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, u"SYSTEM/ShellAPIReady");
+    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, ShellReadyEventName);
     ASSERT_NE(ready, nullptr);
     EXPECT_EQ(WaitForSingleObject(ready, 0), WAIT_OBJECT_0);
     CloseHandle(ready);
     screen.reset();
-    EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, u"SYSTEM/ShellAPIReady"), nullptr);
+    EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, ShellReadyEventName), nullptr);
 }
 
 TEST_F(TodayScreenTest, AtTheEndTheWindowsGoFirstThenEachLibraryIsDetachedThenUnloaded)
@@ -241,6 +241,28 @@ TEST_F(TodayScreenTest, AReloadBringsNewItemsDropsRemovedOnesAndInitialisesTheOt
     EXPECT_EQ(RowsOf(Cyan, 30), 20);
     EXPECT_EQ(Screen(0, 50), Backdrop[50 * 240]) << "where the second item stood";
     EXPECT_EQ(Entries(), (std::vector<std::string> { "entry First", "entry First" }));
+}
+
+TEST_F(TodayScreenTest, ItemsThatShareALibraryAreLoadedAnewTogether)
+{
+    // Had the other item kept the library loaded, the one initialised again would have
+    // found the library's globals as they were, which no start of the screen shows.
+    AddItem(u"First", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"30" }, { u"Log", Log() } });
+    AddItem(u"Second", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"50" }, { u"Log", Log() } });
+    auto screen = StartScreen();
+    screen->LoadItems();
+    DispatchReadyMessages();
+
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Second", u"Color", u"0000FF");
+    EXPECT_EQ(screen->Reinitialise(*screen->Items()[1]), std::vector<std::string> {});
+    DispatchReadyMessages();
+    std::vector<std::string> lines = LogLines("events.log");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "global destroyed"), lines.end())
+        << "the library was never unloaded";
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "entry First", "entry Second", "entry First", "entry Second" }));
+    ASSERT_EQ(screen->Items().size(), 2u);
+    EXPECT_EQ(RowsOf(Red, 0), 30);
+    EXPECT_EQ(RowsOf(Blue, 30), 50);
 }
 
 TEST_F(TodayScreenTest, AnItemInitialisedAgainIsLaidOutAtItsPlaceAndNewHeight)

@@ -2,6 +2,7 @@
 #include "2-settings/ClockSettings.h"
 #include "2-settings/Skin.h"
 #include "platform/device.h"
+#include "support/FileText.h"
 #include "support/GdiCanvas.h"
 #include "support/SkinFixture.h"
 
@@ -42,14 +43,6 @@ Size SizeOf(IImage* image)
     ImageInfo info {};
     image->GetImageInfo(&info);
     return { info.Width, info.Height };
-}
-
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The offsets as the skin file states them, read without the item's reader.
@@ -133,7 +126,7 @@ TEST_F(DefaultSkinTest, LoadsIntoEverySlotWithTheOffsetsOfItsFile)
 {
     for (const BuiltSkin& skin : BuiltSkins) {
         SCOPED_TRACE(skin.Folder);
-        std::string skinFile = ReadFile(std::filesystem::path(skin.Folder) / "skin.txt");
+        std::string skinFile = ReadWholeFile(std::filesystem::path(skin.Folder) / "skin.txt");
         ASSERT_TRUE(skinFile.ends_with("\r\n"));
         for (std::size_t at = skinFile.find('\n'); at != std::string::npos; at = skinFile.find('\n', at + 1))
             EXPECT_EQ(skinFile[at - 1], '\r') << "line end at " << at;

@@ -7,25 +7,17 @@ GdiCanvas::GdiCanvas(int width, int height, COLORREF background)
     : W(width)
     , H(height)
     , Dc(CreateCompatibleDC(nullptr))
-    , Bits(CreateCompatibleBitmap(Dc, width, height))
-    , Previous(SelectObject(Dc, Bits))
+    , Bits(CreateCompatibleBitmap(Dc.get(), width, height))
+    , Selected(Dc.get(), Bits.get())
 {
     Fill(background);
 }
 
-GdiCanvas::~GdiCanvas()
-{
-    SelectObject(Dc, Previous);
-    DeleteDC(Dc);
-    DeleteObject(Bits);
-}
-
 void GdiCanvas::Fill(COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
+    const GdiObjectOf<HBRUSH> brush(CreateSolidBrush(color));
     RECT all { 0, 0, W, H };
-    FillRect(Dc, &all, brush);
-    DeleteObject(brush);
+    FillRect(Dc.get(), &all, brush.get());
 }
 
 std::vector<std::string> GdiCanvas::Picture(const std::map<COLORREF, char>& legend) const

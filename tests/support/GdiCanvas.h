@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi.h"
+#include "platform/owners.h"
 
 #include <map>
 #include <string>
@@ -10,15 +11,14 @@
 class GdiCanvas {
 public:
     GdiCanvas(int width, int height, COLORREF background = RGB(255, 255, 255));
-    ~GdiCanvas();
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
 
-    HDC Context() const { return Dc; }
-    HBITMAP Bitmap() const { return Bits; }
+    HDC Context() const { return Dc.get(); }
+    HBITMAP Bitmap() const { return Bits.get(); }
     int Width() const { return W; }
     int Height() const { return H; }
-    COLORREF Pixel(int x, int y) const { return GetPixel(Dc, x, y); }
+    COLORREF Pixel(int x, int y) const { return GetPixel(Dc.get(), x, y); }
     void Fill(COLORREF color);
 
     // One string per row, each pixel as the character its colour maps to; '?' for any
@@ -33,7 +33,8 @@ public:
 private:
     int W;
     int H;
-    HDC Dc;
-    HBITMAP Bits;
-    HGDIOBJ Previous;
+    // Declared in the order they are made, so that they go in the reverse one.
+    MemoryContext Dc;
+    GdiObjectOf<HBITMAP> Bits;
+    RestoringSelection Selected;
 };

@@ -34,15 +34,14 @@ void ItemFixture::SetUp()
     // A press becomes a tap-and-hold quickly, so that presses don't hold the tests up.
     Device::SetGestureSettings({ std::chrono::milliseconds(20), 5 });
     Device::PinClock(MakeTime(2010, 3, 5, 12, 34));
-    SetRegistryText(
-        u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", std::u16string(InstallFolder) + u"Ovalmere.dll");
-    ShellReady = CreateEventW(nullptr, TRUE, TRUE, u"SYSTEM/ShellAPIReady");
+    SetRegistryText(u"Software\\Microsoft\\Today\\Items\\Ovalmere", u"DLL", RegisteredLibrary);
+    ShellReady.reset(CreateEventW(nullptr, TRUE, TRUE, ShellReadyEventName));
 
-    HostBrush = CreateSolidBrush(HostColor);
-    WatermarkBrush = CreateSolidBrush(WatermarkColor);
+    HostBrush.reset(CreateSolidBrush(HostColor));
+    WatermarkBrush.reset(CreateSolidBrush(WatermarkColor));
     WNDCLASSW hostClass {};
     hostClass.lpfnWndProc = &ItemFixture::HostProcedure;
-    hostClass.hbrBackground = HostBrush;
+    hostClass.hbrBackground = HostBrush.get();
     hostClass.lpszClassName = HostClass;
     ASSERT_NE(RegisterClassW(&hostClass), 0);
     Host = CreateWindowExW(
@@ -55,13 +54,13 @@ void ItemFixture::TearDown()
 {
     Device::ReleaseStylus(0, 0);
     Pump();
-    if (Library)
+    if (Loaded)
         Unload();
     DestroyWindow(Host);
     EXPECT_TRUE(UnregisterClassW(HostClass, nullptr));
-    DeleteObject(HostBrush);
-    DeleteObject(WatermarkBrush);
-    CloseHandle(ShellReady);
+    HostBrush.reset();
+    WatermarkBrush.reset();
+    ShellReady.reset();
     Device::SetGestureSettings({});
     Current = nullptr;
     DeviceRootFixture::TearDown();
@@ -126,28 +125,32 @@ std::size_t ItemFixture::StartedPrograms() const
 
 void ItemFixture::Load()
 {
-    Library = LoadLibraryW(Utf8ToWide(OVALMERE_LIBRARY).c_str());
-    ASSERT_NE(Library, nullptr) << GetLastError();
+    auto loaded = TodayItem::Load(u"Ovalmere", RegisteredLibrary, Utf8ToWide(OVALMERE_LIBRARY));
+    ASSERT_TRUE(loaded) << loaded.Error();
+    Loaded = std::move(*loaded);
+    Library = Loaded->Module();
 }
 
 void ItemFixture::Unload()
 {
-    EXPECT_TRUE(FreeLibrary(Library));
+    HMODULE freed = Library;
+    Loaded.reset();
+    EXPECT_EQ(GetProcAddressW(freed, MAKEINTRESOURCE(ItemEntryOrdinal)), nullptr) << "freed with its item";
     Library = nullptr;
     Item = nullptr;
 }
 
 HWND ItemFixture::Initialize()
 {
-    using InitializeEntry = HWND (*)(TODAYLISTITEM*, HWND);
-    auto entry = reinterpret_cast<InitializeEntry>(GetProcAddressW(Library, MAKEINTRESOURCE(240)));
-    EXPECT_NE(entry, nullptr);
-    if (!entry)
+    EXPECT_TRUE(Loaded) << "the library is loaded first";
+    if (!Loaded)
         return nullptr;
-    TODAYLISTITEM record {};
-    Item = entry(&record, Host);
+    auto started = Loaded->Initialize(Host);
+    EXPECT_TRUE(started) << started.Error();
+    Item = Loaded->Window();
     if (Item) {
-        MoveWindow(Item, 0, 0, ScreenWidth, ReportedHeight(), TRUE);
+        Loaded->QueryRefresh();
+        MoveWindow(Item, 0, 0, ScreenWidth, Loaded->Height(), TRUE);
         Pump();
     }
     return Item;
@@ -183,7 +186,7 @@ LRESULT ItemFixture::HostProcedure(HWND window, UINT message, WPARAM wParam, LPA
         auto* watermark = reinterpret_cast<TODAYDRAWWATERMARKINFO*>(lParam);
         ++Current->WatermarkRequests;
         Current->LastWatermark = *watermark;
-        FillRect(watermark->hdc, &watermark->rc, Current->WatermarkBrush);
+        FillRect(watermark->hdc, &watermark->rc, Current->WatermarkBrush.get());
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

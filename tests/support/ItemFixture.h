@@ -6,13 +6,17 @@
 #include "support/DeviceRootFixture.h"
 #include "support/LiveObjectsText.h"
 
+#include "library/TodayItem.h"
+
 #include "platform/gdi.h"
 #include "platform/module.h"
+#include "platform/owners.h"
 #include "platform/testing.h"
 #include "platform/today.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -48,10 +52,11 @@ protected:
     std::size_t StartedPrograms() const;
     std::string HostPathText(std::u16string_view devicePath) const;
 
-    // LoadLibrary of the plug-in; FreeLibrary of it.
+    // Loads the plug-in as the Today screen does (TodayItem), its record naming the
+    // registered library; frees it.
     void Load();
     void Unload();
-    // The item initialisation entry (ordinal 240) with the host window, then what the
+    // The item initialisation entry (ItemEntryOrdinal) with the host window, then what the
     // host does next: ask for the item's height, give the window that height and paint.
     HWND Initialize();
     // The refresh query with a record whose height starts at cyp; its answer.
@@ -66,6 +71,8 @@ protected:
 
 public:
     static constexpr const char16_t* InstallFolder = u"\\Program Files\\Ovalmere\\";
+    // The library's device path, as the registry gives it.
+    static constexpr const char16_t* RegisteredLibrary = u"\\Program Files\\Ovalmere\\Ovalmere.dll";
     static constexpr int ScreenWidth = 240;
     static constexpr int ScreenHeight = 320;
     // What the host paints: its own window, and the background the item asks for.
@@ -76,7 +83,7 @@ public:
 
 protected:
     HWND Host = nullptr;
-    HMODULE Library = nullptr;
+    HMODULE Library = nullptr; // the module of Loaded
     HWND Item = nullptr;
     int WatermarkRequests = 0;
     TODAYDRAWWATERMARKINFO LastWatermark {};
@@ -84,7 +91,8 @@ protected:
 private:
     std::size_t StartedBefore = 0;
     static LRESULT HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    HANDLE ShellReady = nullptr;
-    HBRUSH HostBrush = nullptr;
-    HBRUSH WatermarkBrush = nullptr;
+    std::unique_ptr<TodayItem> Loaded;
+    KernelHandle ShellReady;
+    GdiObjectOf<HBRUSH> HostBrush;
+    GdiObjectOf<HBRUSH> WatermarkBrush;
 };

@@ -33,7 +33,7 @@ TEST_P(InstalledCheck, TheExampleSettingsAndEverySkinTheBuildMakesCheckClean)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << install;
 
     std::filesystem::path folder = Root / "Program Files" / "Ovalmere";
-    std::string example = ReadFile(folder / "Ovalmere.txt");
+    std::string example = ReadWholeFile(folder / "Ovalmere.txt");
     std::size_t skinLine = example.find("\r\nSkin=Default\r\n");
     ASSERT_NE(skinLine, std::string::npos);
     // The set for the screen it was installed for, laid out on that screen.

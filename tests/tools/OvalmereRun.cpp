@@ -5,14 +5,6 @@
 #include <sstream>
 #include <sys/wait.h>
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 CommandRun RunOvalmere(
     const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment)
 {
@@ -21,7 +13,7 @@ CommandRun RunOvalmere(
     CommandRun run;
     int status = std::system(command.c_str());
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = ReadFile(scratch / "out");
-    run.Err = ReadFile(scratch / "err");
+    run.Out = ReadWholeFile(scratch / "out");
+    run.Err = ReadWholeFile(scratch / "err");
     return run;
 }

@@ -1,6 +1,8 @@
 // Running the ovalmere command as a user would, and collecting what it printed.
 #pragma once
 
+#include "support/FileText.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,8 +11,6 @@ struct CommandRun {
     std::string Out;
     std::string Err;
 };
-
-std::string ReadFile(const std::filesystem::path& path);
 
 // Runs the command with arguments (quoted for the shell by the caller), after the shell
 // words in environment ("LC_ALL=C"), and collects its output streams in files of scratch.

@@ -5,6 +5,7 @@
 #include "3-face/FontSpec.h"
 
 #include "platform/gdi.h"
+#include "platform/owners.h"
 #include "platform/wide.h"
 
 namespace {
@@ -15,38 +16,30 @@ public:
     explicit ChosenFont(HFONT font)
         : Context(CreateCompatibleDC(nullptr))
         , Font(font)
-        , Previous(SelectObject(Context, Font))
+        , Selected(Context.get(), Font.get())
     {
     }
-    ~ChosenFont()
-    {
-        if (Previous)
-            SelectObject(Context, Previous);
-        DeleteObject(Font);
-        DeleteDC(Context);
-    }
-    ChosenFont(const ChosenFont&) = delete;
-    ChosenFont& operator=(const ChosenFont&) = delete;
 
     // The family of the face GDI chose for the font.
     std::u16string Face() const
     {
         WCHAR face[MAX_PATH] = {};
-        GetTextFaceW(Context, MAX_PATH, face);
+        GetTextFaceW(Context.get(), MAX_PATH, face);
         return face;
     }
 
     LOGFONTW Description() const
     {
         LOGFONTW description {};
-        GetObjectW(Font, sizeof description, &description);
+        GetObjectW(Font.get(), sizeof description, &description);
         return description;
     }
 
 private:
-    HDC Context;
-    HFONT Font;
-    HGDIOBJ Previous;
+    // Declared in the order they are made, so that they go in the reverse one.
+    MemoryContext Context;
+    GdiObjectOf<HFONT> Font;
+    RestoringSelection Selected;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Display.h"
 
-#include "WindowContext.h"
+#include "platform/owners.h"
 
 #include <string>
 

@@ -1,7 +1,8 @@
 #include "ScreenWindow.h"
 
 #include "MessageText.h"
-#include "WindowContext.h"
+
+#include "platform/owners.h"
 
 namespace {
 

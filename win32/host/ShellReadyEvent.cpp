@@ -2,10 +2,14 @@
 
 #include "MessageText.h"
 
-Result<std::unique_ptr<KernelHandle>> AnnounceShellReady()
+#include "platform/mobile.h"
+#include "platform/owners.h"
+
+Result<KernelHandle> AnnounceShellReady()
 {
-    auto ready = std::make_unique<KernelHandle>(CreateEventW(nullptr, TRUE, FALSE, L"SYSTEM/ShellAPIReady"));
-    if (!ready->Get() || !SetEvent(ready->Get()))
-        return Failure { "cannot make the event SYSTEM/ShellAPIReady (" + ErrorCode(GetLastError()) + ")" };
+    KernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, ShellReadyEventName));
+    if (!ready || !SetEvent(ready.get()))
+        return Failure { "cannot make the event " + ToUtf8(ShellReadyEventName) + " (" + ErrorCode(GetLastError())
+            + ")" };
     return ready;
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr WORD ItemEntryOrdinal = 240;
-
 template <std::size_t N> void CopyText(WCHAR (&field)[N], const std::wstring& text)
 {
     const std::size_t count = std::min(text.size(), N - 1);
@@ -56,7 +54,7 @@ Result<std::unique_ptr<TodayItem>> TodayItem::Load(const std::wstring& dll, cons
     }
     FARPROC found = GetProcAddress(library.get(), MAKEINTRESOURCEA(ItemEntryOrdinal));
     if (!found)
-        return Failure { where + "it has no item entry (ordinal 240)" };
+        return Failure { where + "it has no item entry (ordinal " + std::to_string(ItemEntryOrdinal) + ")" };
     // Through the generic function type, as a typed entry is never a FARPROC.
     auto entry = reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(found));
     std::unique_ptr<TodayItem> item(new TodayItem(std::move(library), entry, name));

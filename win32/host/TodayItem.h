@@ -6,15 +6,15 @@
 #include "Result.h"
 
 #include "platform/mobile.h"
+#include "platform/owners.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 class TodayItem {
 public:
-    // Loads the library at dll and finds its item entry (ordinal 240); with a time, pins
+    // Loads the library at dll and finds its item entry (ItemEntryOrdinal); with a time, pins
     // the library's clock to it before any of the item's code runs. name and dllValue go
     // into the record the item is passed. Fails naming the library.
     static Result<std::unique_ptr<TodayItem>> Load(const std::wstring& dll, const std::wstring& name,
@@ -40,11 +40,6 @@ public:
 
 private:
     using Entry = HWND (*)(TODAYLISTITEM*, HWND);
-
-    struct LibraryRelease {
-        void operator()(HMODULE module) const { FreeLibrary(module); }
-    };
-    using LibraryHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryRelease>;
 
     TodayItem(LibraryHandle library, Entry entry, std::wstring name);
 

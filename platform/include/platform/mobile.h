@@ -15,9 +15,19 @@
 
 constexpr int MAX_ITEMNAME = 32;
 
+// The ordinal, without a name, of an item library's initialisation entry, which the Today
+// screen calls with the item's record and its own window and which answers the item's
+// window: HWND (*)(TODAYLISTITEM*, HWND). A Win32 build's .def file repeats the number,
+// since the linker can't read it from here.
+constexpr WORD ItemEntryOrdinal = 240;
+
+// The name of the manual-reset event that the Today screen sets once it is up, so that an
+// item can tell whether the screen is ready to answer it.
+constexpr const WCHAR ShellReadyEventName[] = TEXT("SYSTEM/ShellAPIReady");
+
 // What the Today screen keeps about one item. It passes the record to the item's
-// initialisation entry (ordinal 240) and, as wParam, with the refresh query, whose answer
-// the item writes into cyp.
+// initialisation entry (ItemEntryOrdinal) and, as wParam, with the refresh query, whose
+// answer the item writes into cyp.
 struct TODAYLISTITEM {
     WCHAR szName[MAX_ITEMNAME]; // the item's registry name
     DWORD tlit; // the kind of item

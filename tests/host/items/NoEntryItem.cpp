@@ -1,4 +1,4 @@
-// A library that loads but is no item: it has no export 240.
+// A library that loads but is no item: it has no export ItemEntryOrdinal.
 #include "platform/module.h"
 
 namespace {

@@ -177,7 +177,7 @@ protected:
 
     void MakeShellReady()
     {
-        ShellReady = CreateEventW(nullptr, TRUE, FALSE, u"SYSTEM/ShellAPIReady");
+        ShellReady = CreateEventW(nullptr, TRUE, FALSE, ShellReadyEventName);
         SetEvent(ShellReady);
     }
 
@@ -322,7 +322,7 @@ TEST_F(ItemWindow, TheRefreshQueryWaitsForTheShellAndAnswersOnlyANewHeight)
 
     EXPECT_EQ(query(nullptr), 0);
     EXPECT_EQ(query(&record), 0) << "the shell has not made its event yet";
-    HANDLE notSet = CreateEventW(nullptr, TRUE, FALSE, u"SYSTEM/ShellAPIReady");
+    HANDLE notSet = CreateEventW(nullptr, TRUE, FALSE, ShellReadyEventName);
     EXPECT_EQ(query(&record), 0) << "the event is not set";
     CloseHandle(notSet);
     EXPECT_EQ(record.cyp, 5u);

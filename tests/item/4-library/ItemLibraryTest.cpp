@@ -23,7 +23,7 @@ class ItemLibrary : public ItemFixture {
 protected:
     InitializeEntry Entry()
     {
-        return reinterpret_cast<InitializeEntry>(GetProcAddressW(Library, MAKEINTRESOURCE(240)));
+        return reinterpret_cast<InitializeEntry>(GetProcAddressW(Library, MAKEINTRESOURCE(ItemEntryOrdinal)));
     }
 
     LONG ClientHeight(HWND window)
@@ -82,7 +82,8 @@ TEST_F(ItemLibrary, DeclaresItselfAwareOfHighResolutionScreens)
     ASSERT_NE(resource, nullptr);
     ASSERT_EQ(SizeofResource(Library, resource), sizeof(WORD));
     EXPECT_EQ(*static_cast<const WORD*>(LockResource(LoadResource(Library, resource))), 1);
-    EXPECT_EQ(GetProcAddressW(Library, MAKEINTRESOURCE(241)), nullptr) << "ordinal 240 is the only export";
+    EXPECT_EQ(GetProcAddressW(Library, MAKEINTRESOURCE(ItemEntryOrdinal + 1)), nullptr)
+        << "the item entry is the only export";
 }
 
 TEST_F(ItemLibrary, ANullRecordMakesNoDifferenceAndALaterCallReplacesTheWindow)

@@ -1,0 +1,255 @@
+#include "SdlScreen.h"
+#include "DisplayConnection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+namespace {
+
+constexpr int LargestDefaultZoom = 4;
+
+// What ReadyWait answers for each descriptor the screen waits on.
+constexpr std::uint32_t DisplayBit = 1;
+constexpr std::uint32_t SignalBit = 2;
+constexpr std::uint32_t OtherBit = 4;
+
+// The largest zoom at which the window, with room for a frame, fits the display.
+int ZoomThatFits(int width, int height)
+{
+    constexpr int FrameRoom = 64;
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    int zoom = LargestDefaultZoom;
+    while (zoom > 1 && (width * zoom > usable.w - FrameRoom || height * zoom > usable.h - FrameRoom))
+        --zoom;
+    return zoom;
+}
+
+// The drivers that show a window on a real display. SDL's own choice would fall back to
+// its off-screen driver, which shows nothing; the SDL_VIDEODRIVER variable still wins.
+void ChooseDisplayDrivers()
+{
+    auto given = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    std::string drivers;
+    if (given("DISPLAY"))
+        drivers += "x11,";
+    if (given("WAYLAND_DISPLAY"))
+        drivers += "wayland,";
+    drivers += "KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// SDL's drivers that show nothing anywhere; chosen through SDL_VIDEODRIVER they would
+// run the screen for no one to see.
+bool ShowsNothing(const char* driver)
+{
+    std::string_view name = driver ? driver : "";
+    return name == "dummy" || name == "offscreen";
+}
+
+Failure SdlFailure(const std::string& what)
+{
+    return { what + " (SDL: " + SDL_GetError() + ")" };
+}
+
+} // namespace
+
+Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
+{
+    ChooseDisplayDrivers();
+    std::unique_ptr<SdlScreen> screen(new SdlScreen);
+    // SDL's own handlers would tell of a signal only when its events are next read, and
+    // they are read only when the display sent something.
+    screen->Signals = QuitSignals::Catch();
+    if (screen->Signals)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A clock on the screen is no reason to keep the display awake. SDL reads this as its
+    // video starts: set later, it left the screen saver suspended, and reset it every 30 s.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    screen->Video = std::make_unique<SdlVideo>();
+    if (!screen->Video->Started)
+        return SdlFailure("no display to show the screen on");
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver))
+        return Failure { std::string("no display to show the screen on (SDL's video driver \"") + driver
+            + "\" shows nothing)" };
+    // A device's screen has no focus to give: the tap that brings the window to the front
+    // is a tap too. SDL would drop a click that comes with the window's focus, as a window
+    // manager gives it on a click, and as SDL gives it itself when there is none.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Device::ScreenSettings size = Device::Screen();
+    int scale = zoom.value_or(ZoomThatFits(size.Width, size.Height));
+    screen->Window.reset(SDL_CreateWindow("Today", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.Width * scale,
+        size.Height * scale, SDL_WINDOW_RESIZABLE));
+    if (!screen->Window)
+        return SdlFailure("cannot open a window on the display");
+    SDL_SetWindowMinimumSize(screen->Window.get(), size.Width, size.Height);
+    screen->Pixels = X11Presenter::Open(screen->Window.get());
+    if (!screen->Pixels && !screen->OpenRenderer())
+        return SdlFailure("cannot draw in the window");
+    // Without a wait of its own, the screen waits as SDL does.
+    if (int display = DisplayDescriptor(screen->Window.get()); display >= 0) {
+        screen->Waiting = ReadyWait::Open();
+        if (screen->Waiting && screen->Waiting->Add(display, DisplayBit)
+            && (!screen->Signals || screen->Waiting->Add(screen->Signals->Descriptor(), SignalBit)))
+            screen->Display = display;
+        else
+            screen->Waiting.reset();
+    }
+    return screen;
+}
+
+bool SdlScreen::OpenRenderer()
+{
+    Device::ScreenSettings size = Device::Screen();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's own pixels, not a GL texture behind them: a still screen then costs no
+    // GL threads and no work.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Renderer.reset(SDL_CreateRenderer(Window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!Renderer)
+        return false;
+    // Whole multiples of the screen's size keep its pixels sharp; SDL also maps the mouse
+    // back to screen pixels through the logical size.
+    SDL_RenderSetLogicalSize(Renderer.get(), size.Width, size.Height);
+    SDL_RenderSetIntegerScale(Renderer.get(), SDL_TRUE);
+    Texture.reset(SDL_CreateTexture(
+        Renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.Width, size.Height));
+    return Texture != nullptr;
+}
+
+Result<void> SdlScreen::Show()
+{
+    if (Pixels) {
+        RECT changed = Device::TakeScreenChanges();
+        Pixels->Show(Device::ScreenPixels(), changed);
+        MayHaveRead = true;
+        return {};
+    }
+    Device::ScreenSettings size = Device::Screen();
+    if (SDL_UpdateTexture(Texture.get(), nullptr, Device::ScreenPixels(), size.Width * 4) != 0)
+        return SdlFailure("cannot update the window");
+    Present();
+    return {};
+}
+
+void SdlScreen::Present()
+{
+    MayHaveRead = true;
+    if (Pixels) {
+        Pixels->ShowAll(Device::ScreenPixels());
+        return;
+    }
+    SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(Renderer.get());
+    SDL_RenderCopy(Renderer.get(), Texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(Renderer.get());
+}
+
+void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
+{
+    if (Display < 0) {
+        WaitForSdl(until);
+    } else {
+        // SDL's queue fills only when its events are pumped, and each pump is emptied at
+        // once: a wake-up with nothing from the display calls no SDL at all.
+        if (MayHaveRead || WaitForDisplay(until)) {
+            SDL_PumpEvents();
+            MayHaveRead = false;
+            SDL_Event event;
+            while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+                Handle(event);
+        }
+    }
+    if (Exposed) {
+        Exposed = false;
+        Present();
+    }
+}
+
+void SdlScreen::WakeOnReadable(int descriptor)
+{
+    if (Waiting && Other >= 0)
+        Waiting->Remove(Other);
+    Other = descriptor;
+    // A descriptor the wait can't take is looked at as it is without a display's.
+    if (Waiting && Other >= 0 && !Waiting->Add(Other, OtherBit)) {
+        Waiting.reset();
+        Display = -1;
+    }
+}
+
+bool SdlScreen::WaitForDisplay(std::optional<Device::LoopClock::time_point> until)
+{
+    std::uint32_t ready = Waiting->Wait(MillisecondsUntil(until));
+    OtherReadable = OtherReadable || (ready & OtherBit) != 0;
+    return (ready & DisplayBit) != 0;
+}
+
+void SdlScreen::WaitForSdl(std::optional<Device::LoopClock::time_point> until)
+{
+    // SDL can't wait on another descriptor: look at it at least this often.
+    constexpr auto OtherLookEvery = std::chrono::milliseconds(250);
+    if (Other >= 0 && (!until || *until > Device::LoopClock::now() + OtherLookEvery))
+        until = Device::LoopClock::now() + OtherLookEvery;
+    SDL_Event event;
+    int wait = MillisecondsUntil(until);
+    bool got = wait < 0 ? SDL_WaitEvent(&event) == 1
+        : wait > 0      ? SDL_WaitEventTimeout(&event, wait) == 1
+                        : SDL_PollEvent(&event) == 1;
+    while (got) {
+        Handle(event);
+        got = SDL_PollEvent(&event) == 1;
+    }
+}
+
+void SdlScreen::Handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        Quit = true;
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            Quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            Quit = true;
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Exposed = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !StylusDown) {
+            StylusDown = true;
+            POINT at = ToScreen(event.button.x, event.button.y);
+            Device::PressStylus(at.x, at.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (StylusDown) {
+            POINT at = ToScreen(event.motion.x, event.motion.y);
+            Device::MoveStylus(at.x, at.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && StylusDown) {
+            StylusDown = false;
+            POINT at = ToScreen(event.button.x, event.button.y);
+            Device::ReleaseStylus(at.x, at.y);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+POINT SdlScreen::ToScreen(int x, int y) const
+{
+    // SDL's renderer maps the mouse itself.
+    return Pixels ? Pixels->ToScreen(x, y) : POINT { x, y };
+}

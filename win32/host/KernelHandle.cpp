@@ -1,7 +1,0 @@
-#include "KernelHandle.h"
-
-KernelHandle::~KernelHandle()
-{
-    if (Handle)
-        CloseHandle(Handle);
-}
