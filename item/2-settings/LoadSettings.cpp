@@ -7,7 +7,7 @@
 
 namespace {
 
-WideString ReadInstallDir()
+WideString ReadInstallDir(const WCHAR* itemKey)
 {
     // One character more than the query may fill, so that a value filling the whole
     // buffer without a zero still reads as a terminated text.
@@ -16,7 +16,7 @@ WideString ReadInstallDir()
     value.Type = REG_SZ;
     value.Data = path;
     value.Size = MAX_PATH * sizeof(WCHAR);
-    if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value))
+    if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, itemKey, ItemRegistryValue, value))
         return TEXT("\\Temp\\");
     if (WCHAR* lastBackslash = wcsrchr(path, TEXT('\\')))
         lastBackslash[1] = 0;
@@ -25,9 +25,9 @@ WideString ReadInstallDir()
 
 } // namespace
 
-void LoadSettings(LONG& topOffset, LONG& bottomOffset)
+void LoadSettings(LONG& topOffset, LONG& bottomOffset, const WCHAR* itemKey)
 {
-    InstallDir = ReadInstallDir();
+    InstallDir = ReadInstallDir(itemKey);
     IniFile file;
     if (!file.Load((InstallDir + SettingsFileName).c_str()))
         return;

@@ -24,6 +24,12 @@ ShownValue ShowNumber(long long number)
     return { nullptr, number };
 }
 
+// A value of the seconds' place, which a skin without OffsetX3 doesn't have.
+ShownValue ShowPlace(const std::optional<LONG>& place, LONG value)
+{
+    return place ? ShowNumber(value) : ShownValue { .Missing = true };
+}
+
 constexpr SettingsKey Keys[] = {
     { .Name = TEXT("CmdLeft"),
         .File = KeyFile::Settings,
@@ -94,6 +100,26 @@ constexpr SettingsKey Keys[] = {
         .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.BuiltInNames = v.Number == 0; },
         .Shown = "SystemNames",
         .Show = [](const SettingsTarget& t) { return ShowNumber(t.Settings.BuiltInNames ? 0 : 1); } },
+    { .Name = TEXT("TimeZone"),
+        .File = KeyFile::Settings,
+        .Kind = KeyKind::Text,
+        .Meaning = "the time zone whose time and date the clock shows, summer time included, by its IANA name "
+                   "(`Europe/Berlin`, `America/New_York`); empty: the device's own",
+        .Default = "the device's own",
+        .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.TimeZone = v.Text; },
+        .Shown = "TimeZone",
+        .Show = [](const SettingsTarget& t) { return ShowText(t.Settings.TimeZone); } },
+    { .Name = TEXT("DateFormat"),
+        .File = KeyFile::Settings,
+        .Kind = KeyKind::Text,
+        .Meaning = "the date line as a date picture, in place of `Template`: `d` `dd` the day, `ddd` `dddd` the "
+                   "weekday's name, `M` `MM` the month, `MMM` `MMMM` its name, `y` `yy` `yyyy` the year, text in "
+                   "single quotes as written, `''` a quote, `\\n` a new line; with `SystemNames=0`, `dddd` and "
+                   "`MMMM` are the built-in names; empty: `Template`",
+        .Default = "empty",
+        .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.DateFormat = v.Text; },
+        .Shown = "DateFormat",
+        .Show = [](const SettingsTarget& t) { return ShowText(t.Settings.DateFormat); } },
     { .Name = TEXT("OffsetX1"),
         .File = KeyFile::Skin,
         .Kind = KeyKind::Number,
@@ -136,6 +162,25 @@ constexpr SettingsKey Keys[] = {
         .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.OffsetYAmPm = v.Number; },
         .Shown = "OffsetYAmPm",
         .Show = [](const SettingsTarget& t) { return ShowNumber(t.Settings.OffsetYAmPm); } },
+    { .Name = TEXT("OffsetX3"),
+        .File = KeyFile::Skin,
+        .Kind = KeyKind::Number,
+        .Meaning = "pixels from the left of `back.png` where the seconds start; a skin without it shows no seconds",
+        .Default = "no seconds",
+        .ForSeconds = true,
+        .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.OffsetX3 = v.Number; },
+        .Shown = "OffsetX3",
+        .Show
+        = [](const SettingsTarget& t) { return ShowPlace(t.Settings.OffsetX3, t.Settings.OffsetX3.value_or(0)); } },
+    { .Name = TEXT("OffsetY3"),
+        .File = KeyFile::Skin,
+        .Kind = KeyKind::Number,
+        .Meaning = "pixels from the top of `back.png` where the seconds start",
+        .Default = "`0`",
+        .ForSeconds = true,
+        .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.OffsetY3 = v.Number; },
+        .Shown = "OffsetY3",
+        .Show = [](const SettingsTarget& t) { return ShowPlace(t.Settings.OffsetX3, t.Settings.OffsetY3); } },
     { .Name = TEXT("Column"),
         .File = KeyFile::Settings,
         .Kind = KeyKind::Number,
@@ -183,6 +228,15 @@ constexpr SettingsKey Keys[] = {
         .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.Show12Hours = v.Number == 1; },
         .Shown = "Show12Hours",
         .Show = [](const SettingsTarget& t) { return ShowNumber(t.Settings.Show12Hours); } },
+    { .Name = TEXT("ShowSeconds"),
+        .File = KeyFile::Settings,
+        .Kind = KeyKind::Flag,
+        .Meaning = "`1`: show the seconds too, where the skin's `OffsetX3` puts them (with its `s0.png` … `s9.png` "
+                   "when it has all ten, else its digits), and repaint every second; anything else: no seconds",
+        .Default = "`0`",
+        .Apply = [](SettingsTarget& t, const KeyValue& v) { t.Settings.ShowSeconds = v.Number == 1; },
+        .Shown = "ShowSeconds",
+        .Show = [](const SettingsTarget& t) { return ShowNumber(t.Settings.ShowSeconds); } },
     // After "Row" and "Column", whose product is the number of cells.
     { .Name = TEXT("Tap"),
         .File = KeyFile::Settings,

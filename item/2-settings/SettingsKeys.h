@@ -52,6 +52,7 @@ struct KeyValue {
 struct ShownValue {
     const WideString* Text = nullptr;
     long long Number = 0;
+    bool Missing = false; // a skin key the skin doesn't give, whose absence means something
 };
 
 struct SettingsKey {
@@ -68,6 +69,9 @@ struct SettingsKey {
     bool Numbered = false;
     // A skin key that matters only when the skin holds this image ("am.png").
     const char* OnlyWith = nullptr;
+    // A skin key of the seconds' place: it matters only with ShowSeconds, and a skin without
+    // it has no place for them (never one kept from before).
+    bool ForSeconds = false;
     // Sets the target from the value read; null for the numbered row, which is read whole.
     void (*Apply)(SettingsTarget& target, const KeyValue& value) = nullptr;
     // The name and value that `ovalmere show` prints; no name for a key that only helps

@@ -4,6 +4,7 @@
 #include "1-today/GdiSelection.h"
 #include "1-today/ScreenContext.h"
 #include "1-today/ScreenScale.h"
+#include "2-settings/ItemRegistration.h"
 #include "DateText.h"
 #include "FontSpec.h"
 #include "platform/gdi.h"
@@ -41,14 +42,15 @@ ClockItem::ClockItem(HINSTANCE instance)
 
 void ClockItem::OnInit()
 {
-    LoadSettings(TopOffset, BottomOffset);
+    LoadSettings(TopOffset, BottomOffset, ItemKeyOf(ModuleInstance).c_str());
+    Time = ClockTime::ForZone(Settings.TimeZone);
     LoadSkin(Images);
     FillNameTables();
     DateFont.reset(CreateFontFromSpec(Settings.Font.c_str()));
 
     const LONG imageHeight = Images.BackImage ? ImageHeight(Images.BackImage) : ScaleToDevice(32, ScreenAxis::Vertical);
     TextHeight = 0;
-    if (!Settings.Template.empty())
+    if (HasDateLine())
         MeasureDateText();
 
     const std::int64_t offsets = static_cast<std::int64_t>(TopOffset) + BottomOffset;
@@ -65,8 +67,7 @@ void ClockItem::OnInit()
 void ClockItem::MeasureDateText()
 {
     const ScreenContext screen;
-    SYSTEMTIME now;
-    GetLocalTime(&now);
+    const SYSTEMTIME now = Time.Now();
     ComposeDateText(now, DateText);
     {
         const RestoringSelection font(screen.Get(), DateFont.get());
@@ -93,13 +94,19 @@ BOOL ClockItem::OnOtherMessage(UINT message, WPARAM, LPARAM, LONG* result)
 
 void ClockItem::Tick()
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    if (now.wMinute == ShownTime.wMinute)
+    const SYSTEMTIME now = Time.Now();
+    const bool newMinute = now.wMinute != ShownTime.wMinute;
+    if (!newMinute && !(ShowsSeconds() && now.wSecond != ShownTime.wSecond))
         return;
     ShownTime = now;
-    ComposeDateText(ShownTime, DateText);
+    if (newMinute)
+        ComposeDateText(ShownTime, DateText);
     Invalidate(TRUE);
+}
+
+bool ClockItem::ShowsSeconds() const
+{
+    return Settings.ShowSeconds && Settings.OffsetX3 && Images.BackImage;
 }
 
 void ClockItem::Invalidate(BOOL erase)

@@ -81,11 +81,24 @@ void ClockItem::PaintClock(HDC canvas, const FaceLayout& layout, LONG backWidth,
         DrawDigits(canvas, Images.DigitImages, *hour, Beside(backLeft, Settings.OffsetX1), layout.DigitTop, info);
     if (auto minute = MinuteDigits(ShownTime.wMinute))
         DrawDigits(canvas, Images.DigitImages, *minute, Beside(backLeft, Settings.OffsetX2), layout.DigitTop, info);
+    PaintSeconds(canvas, layout, info);
     if (!hour || !Settings.Show12Hours)
         return;
     if (IImage* mark = ShownTime.wHour < 12 ? Images.AmImage : Images.PmImage)
         DrawAtOwnSize(
             canvas, mark, Beside(backLeft, Settings.OffsetXAmPm), Beside(layout.Band.top, Settings.OffsetYAmPm), info);
+}
+
+// The seconds at the skin's place for them, in its own smaller digits when it has them.
+void ClockItem::PaintSeconds(HDC canvas, const FaceLayout& layout, ImageInfo& info) const
+{
+    if (!ShowsSeconds())
+        return;
+    if (auto second = MinuteDigits(ShownTime.wSecond)) {
+        const auto& digits = Images.SecondImages[0] ? Images.SecondImages : Images.DigitImages;
+        DrawDigits(canvas, digits, *second, Beside(layout.BackLeft, *Settings.OffsetX3),
+            Beside(layout.Band.top, Settings.OffsetY3), info);
+    }
 }
 
 void ClockItem::PaintDateLine(HDC canvas, const FaceLayout& layout) const

@@ -1,5 +1,7 @@
 #include "DateText.h"
 
+#include "DatePicture.h"
+
 #include "platform/locale.h"
 #include "platform/wide.h"
 
@@ -102,8 +104,17 @@ void ReplaceAll(WideString& text, const WideString& token, const WideString& rep
     }
 }
 
+bool HasDateLine()
+{
+    return !Settings.DateFormat.empty() || !Settings.Template.empty();
+}
+
 void ComposeDateText(const SYSTEMTIME& time, WideString& text)
 {
+    if (!Settings.DateFormat.empty()) {
+        text = FormatDatePicture(Settings.DateFormat, time);
+        return;
+    }
     text = Settings.Template;
     ReplaceAll(text, TEXT("dd"), NumberToText(time.wDay));
     ReplaceAll(text, TEXT("mm"), NameAt(MonthNames, time.wMonth - 1u));

@@ -14,7 +14,11 @@ extern std::array<WideString, 12> MonthNames;
 // the user's locale, with "??" for each name the locale can't give.
 void FillNameTables();
 
-// Turns the Template setting and a local time into the date text: "dd" the day, "mm" the
+// Whether the settings give a date line: a date picture or a template.
+bool HasDateLine();
+
+// The date text of a local time: the DateFormat picture's (DatePicture.h) when there is
+// one. Otherwise turns the Template setting and the time into the date text: "dd" the day, "mm" the
 // month name, "ww" the weekday name, "yy" the year and a backslash-n a line feed, replaced
 // in that order over the whole text.
 void ComposeDateText(const SYSTEMTIME& time, WideString& text);

@@ -42,5 +42,5 @@ struct DigitPair {
 std::optional<DigitPair> HourDigits(int hour, bool twelveHours);
 
 // The two digits of a minute of 0 to 59; nothing for a minute out of range (before the
-// first tick of an item made at minute 0 the minute reads 65535).
+// first tick of an item made at minute 0 the minute reads 65535). Seconds take the same.
 std::optional<DigitPair> MinuteDigits(int minute);

@@ -1,6 +1,7 @@
 // Every skin the build makes, at both screen densities: complete, in CR LF, loadable by the
 // clock, its images inside its background, the hi-res set twice the size.
 #include "png/PngFile.h"
+#include "support/FileText.h"
 #include "support/SkinFixture.h"
 
 #include "platform/device.h"
@@ -11,14 +12,6 @@
 #include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> BuiltInNames()
 {
@@ -46,7 +39,13 @@ MadeSkin ReadSkin(const std::filesystem::path& folder)
         else
             skin.Images[name] = *read;
     }
-    skin.Text = ReadFile(folder / "skin.txt");
+    // A skin with seconds has their digits too.
+    for (int digit = 0; digit < 10; ++digit) {
+        std::string name = "s" + std::to_string(digit) + ".png";
+        if (auto read = ReadPng(folder / name))
+            skin.Images[name] = *read;
+    }
+    skin.Text = ReadWholeFile(folder / "skin.txt");
     std::regex key("^(\\w+)=(-?\\d+)\r$");
     std::istringstream lines(skin.Text);
     for (std::string line; std::getline(lines, line);) {
@@ -88,7 +87,7 @@ class BuiltInSkinsTest : public SkinFixture { };
 TEST_F(BuiltInSkinsTest, ThereAreDefaultAndThreeOthers)
 {
     std::vector<std::string> names = BuiltInNames();
-    EXPECT_EQ(names, (std::vector<std::string> { "Default", "Segment", "Light", "Minimal" }));
+    EXPECT_EQ(names, (std::vector<std::string> { "Default", "Segment", "SegmentSeconds", "Light", "Minimal" }));
 }
 
 TEST_F(BuiltInSkinsTest, EachHasEveryFileAndASkinFileInCrLfWithAllFiveKeys)
@@ -98,7 +97,11 @@ TEST_F(BuiltInSkinsTest, EachHasEveryFileAndASkinFileInCrLfWithAllFiveKeys)
             std::filesystem::path folder = std::filesystem::path(set) / name;
             SCOPED_TRACE(folder.string());
             MadeSkin skin = ReadSkin(folder);
-            EXPECT_EQ(skin.Images.size(), 13u);
+            // The seconds' ten digits, and their two keys, come with a skin made for them.
+            const bool seconds = skin.Keys.count("OffsetX3") != 0;
+            EXPECT_EQ(skin.Images.size(), seconds ? 23u : 13u);
+            EXPECT_EQ(skin.Keys.count("OffsetY3"), seconds ? 1u : 0u);
+            EXPECT_EQ(seconds, name.ends_with("Seconds"));
             ASSERT_TRUE(skin.Text.ends_with("\r\n"));
             for (std::size_t at = skin.Text.find('\n'); at != std::string::npos; at = skin.Text.find('\n', at + 1))
                 EXPECT_EQ(skin.Text[at - 1], '\r') << "line end at " << at;
@@ -169,7 +172,10 @@ TEST_F(BuiltInSkinsTest, DigitsAndMarksStandInsideTheBackgroundAndFitA240PixelSc
             EXPECT_LT(skin.Keys["OffsetX2"] + digit.Width + inkRight, skin.Keys["OffsetXAmPm"] + markInkLeft)
                 << "the mark's ink is right of the minutes'";
             EXPECT_LE(skin.Keys["OffsetXAmPm"] + mark.Width, back.Width);
-            EXPECT_EQ(skin.Keys["OffsetX1"], back.Width - minutesEnd) << "the digits stand centred";
+            // With seconds, the run of digits ends with them.
+            int runEnd
+                = skin.Keys.count("OffsetX3") ? skin.Keys["OffsetX3"] + 2 * skin.Images["s0.png"].Width : minutesEnd;
+            EXPECT_EQ(skin.Keys["OffsetX1"], back.Width - runEnd) << "the digits stand centred";
             EXPECT_GE(skin.Keys["OffsetY"], 0);
             EXPECT_LE(skin.Keys["OffsetY"] + digit.Height, back.Height);
             EXPECT_GE(skin.Keys["OffsetYAmPm"], 0);

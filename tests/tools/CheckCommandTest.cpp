@@ -358,7 +358,7 @@ TEST_F(CheckCommand, EachFindingOnTheSkin)
         WriteSettings(c.Settings);
         std::u16string path = u"\\Program Files\\Ovalmere\\Skins\\Good\\" + c.File;
         bool existed = std::filesystem::exists(Device::HostPath(path));
-        std::string original = ReadFile(Device::HostPath(path));
+        std::string original = ReadWholeFile(Device::HostPath(path));
         if (c.Content)
             WriteDeviceFile(path, *c.Content);
         else
@@ -471,8 +471,8 @@ TEST_F(CheckCommand, FixWritesCrLfUtf8WithoutAMarkAndKeepsTheOldFile)
                "already\n",
             Root));
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(ReadFile(Root / Settings), "[Main]\r\nTemplate=caf\xE9\r\nTextPos=1\r\nRow=0");
-    EXPECT_EQ(ReadFile(Root / (std::string(Settings) + ".bak")), old);
+    EXPECT_EQ(ReadWholeFile(Root / Settings), "[Main]\r\nTemplate=caf\xE9\r\nTextPos=1\r\nRow=0");
+    EXPECT_EQ(ReadWholeFile(Root / (std::string(Settings) + ".bak")), old);
 
     // A file that needs no mending is left alone, and said so; an old backup is never overwritten.
     const std::string untouched = "note: --fix left the file as it was: it has CR LF line ends in UTF-8 already\n";
@@ -489,8 +489,8 @@ TEST_F(CheckCommand, FixWritesCrLfUtf8WithoutAMarkAndKeepsTheOldFile)
                            "first\n"),
         std::string::npos)
         << run.Out;
-    EXPECT_EQ(ReadFile(Root / Settings), "[Main]\n");
-    EXPECT_EQ(ReadFile(Root / (std::string(Settings) + ".bak")), old);
+    EXPECT_EQ(ReadWholeFile(Root / Settings), "[Main]\n");
+    EXPECT_EQ(ReadWholeFile(Root / (std::string(Settings) + ".bak")), old);
     EXPECT_EQ(run.ExitCode, 1);
 }
 
@@ -504,7 +504,7 @@ TEST_F(CheckCommand, FixUnderAFileSizeLimitSaysWhatFailedAndKeepsTheFile)
     CommandRun run = RunOvalmere("check --fix --root '" + Root.string() + "'", Root, "ulimit -f 1; LC_ALL=C");
     EXPECT_EQ(run.ExitCode, 1) << "ended by SIGXFSZ without a word: " << run.Out << run.Err;
     EXPECT_NE((run.Out + run.Err).find("error: "), std::string::npos) << run.Out << run.Err;
-    EXPECT_EQ(ReadFile(Root / Settings), old);
+    EXPECT_EQ(ReadWholeFile(Root / Settings), old);
 }
 
 // A --fix that fails, or is stopped, leaves the settings whole and nothing that stands in
@@ -536,7 +536,7 @@ TEST_F(CheckCommand, FixLeavesNothingBehindWhenItFailsOrIsStopped)
         std::string::npos)
         << run.Out << run.Err;
     EXPECT_EQ(names(), std::vector<std::string> { "Ovalmere.txt" });
-    EXPECT_EQ(ReadFile(Root / Settings), large);
+    EXPECT_EQ(ReadWholeFile(Root / Settings), large);
 
     // What a --fix that was killed leaves: its temporary files, half written, and the backup
     // it renamed into place before it could replace the file, which holds the file's bytes.
@@ -547,8 +547,8 @@ TEST_F(CheckCommand, FixLeavesNothingBehindWhenItFailsOrIsStopped)
     run = Check("--fix");
     EXPECT_EQ(run.ExitCode, 0) << run.Out;
     EXPECT_NE(run.Out.find("note: rewrote the file"), std::string::npos) << run.Out;
-    EXPECT_EQ(ReadFile(Root / Settings), mended);
-    EXPECT_EQ(ReadFile(folder / "Ovalmere.txt.bak"), old);
+    EXPECT_EQ(ReadWholeFile(Root / Settings), mended);
+    EXPECT_EQ(ReadWholeFile(folder / "Ovalmere.txt.bak"), old);
     EXPECT_EQ(names(), (std::vector<std::string> { "Ovalmere.txt", "Ovalmere.txt.bak" }));
 
     // Without a backup, the leftovers are written over, and none stays either.
@@ -557,8 +557,8 @@ TEST_F(CheckCommand, FixLeavesNothingBehindWhenItFailsOrIsStopped)
     std::filesystem::remove(folder / "Ovalmere.txt.bak");
     WriteSettings(old);
     run = Check("--fix");
-    EXPECT_EQ(ReadFile(Root / Settings), mended) << run.Out;
-    EXPECT_EQ(ReadFile(folder / "Ovalmere.txt.bak"), old);
+    EXPECT_EQ(ReadWholeFile(Root / Settings), mended) << run.Out;
+    EXPECT_EQ(ReadWholeFile(folder / "Ovalmere.txt.bak"), old);
     EXPECT_EQ(names(), (std::vector<std::string> { "Ovalmere.txt", "Ovalmere.txt.bak" }));
     EXPECT_EQ(std::filesystem::status(folder / "Ovalmere.txt.bak").permissions(),
         std::filesystem::status(Root / Settings).permissions());
@@ -568,7 +568,7 @@ TEST_F(CheckCommand, FixMakesAUtf16FileUtf8)
 {
     WriteSettings(std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0\x16\x04=\0\x31\0\r\0\n\0", 26));
     CommandRun run = Check("--fix");
-    EXPECT_EQ(ReadFile(Root / Settings), "[Main]\r\n\xD0\x96=1\r\n");
+    EXPECT_EQ(ReadWholeFile(Root / Settings), "[Main]\r\n\xD0\x96=1\r\n");
     EXPECT_EQ(run.Out,
         Expand("@:1:1: note: rewrote the file with CR LF line ends in UTF-8 without a mark; the old one is "
                "Ovalmere.txt.bak\n"
@@ -598,4 +598,40 @@ TEST_F(CheckCommand, BadCommandLinesAndRootsExitWith2)
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
+}
+
+TEST_F(CheckCommand, ATimeZoneThatIsNoZoneAndWhatADatePicturePrints)
+{
+    const Case cases[] = {
+        { "[Main]\r\nTimeZone=Europe/Berln\r\n",
+            "@:2:10: warning: TimeZone \"Europe/Berln\" is no time zone of the system's zone database "
+            "(/usr/share/zoneinfo), so the clock shows the device's own time; did you mean \"Europe/Berlin\"?\n" },
+        { "[Main]\r\nTimeZone=Xyzzy\r\n",
+            "@:2:10: warning: TimeZone \"Xyzzy\" is no time zone of the system's zone database (/usr/share/zoneinfo), "
+            "so the clock shows the device's own time (names are like \"Europe/Berlin\")\n" },
+        { "[Main]\r\nTimeZone=europe/berlin\r\n", "" },
+        { "[Main]\r\nTimeZone=\r\nDateFormat=\r\n", "" },
+        { "[Main]\r\nDateFormat='Berlin' ddd d MMM\r\n",
+            "@:2:12: note: DateFormat prints \"Berlin Fri 5 Mar\" today (Friday, 5 March 2010 14:07); it replaces the "
+            "Template\n" },
+        { "[Main]\r\nSystemNames=0\r\nDateFormat=dddd\\nd MMMM\r\n",
+            "@:3:12: note: DateFormat prints \"пятница\\n5 марта\" today (Friday, 5 March 2010 14:07); it replaces the "
+            "Template\n" },
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.Settings);
+        CommandRun run = Check("--time '2010-03-05 14:07'");
+        EXPECT_EQ(run.Out, Expand(c.Findings, Root)) << c.Settings;
+        EXPECT_EQ(run.ExitCode, 0) << c.Settings;
+        EXPECT_EQ(run.Err, "");
+    }
+
+    // The picture is written in the zone's time, on the device's own clock (here in UTC).
+    WriteSettings("[Main]\r\nTimeZone=America/New_York\r\nDateFormat=dddd, d MMMM\r\n");
+    CommandRun run = RunOvalmere("check --root '" + Root.string() + "' --time '2010-03-21 02:07'", Root,
+        "PATH='" + (Root / "bin").string() + "' LC_ALL=ru_RU.UTF-8 TZ=UTC");
+    EXPECT_EQ(run.Out,
+        Expand("@:3:12: note: DateFormat prints \"Суббота, 20 марта\" today (Saturday, 20 March 2010 22:07); it "
+               "replaces the Template\n",
+            Root));
 }

@@ -22,23 +22,23 @@ namespace {
 constexpr const char* RegistryFile = "registry.reg";
 
 // The library's path as the registry names it, or nothing.
-std::optional<WideString> RegisteredLibrary()
+std::optional<WideString> RegisteredLibrary(const WideString& itemKey)
 {
     WCHAR path[MAX_PATH + 1] = {};
     RegistryValue value;
     value.Data = path;
     value.Size = MAX_PATH * sizeof(WCHAR);
-    if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, ItemRegistryKey, ItemRegistryValue, value))
+    if (!RegistryReader::Instance().ReadValue(HKEY_LOCAL_MACHINE, itemKey.c_str(), ItemRegistryValue, value))
         return std::nullopt;
     return WideString(path);
 }
 
-void CheckRegistry(FindingList& findings)
+void CheckRegistry(const WideString& itemKey, FindingList& findings)
 {
-    std::optional<WideString> library = RegisteredLibrary();
+    std::optional<WideString> library = RegisteredLibrary(itemKey);
     if (!library)
         findings.Warning({ RegistryFile },
-            "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(ItemRegistryKey)
+            "the registry names no library for the clock (HKEY_LOCAL_MACHINE\\" + WideToUtf8(itemKey)
                 + ", value \"DLL\"), so the Today screen won't show it; the clock would look for its files in \\Temp\\ "
                   "(run `today install`)");
     else if (DeviceFileAt file = FindDeviceFile(*library); !file.IsFile)
@@ -56,11 +56,11 @@ struct LoadedSettings {
     bool operator==(const LoadedSettings&) const = default;
 };
 
-LoadedSettings LoadAsTheClockDoes()
+LoadedSettings LoadAsTheClockDoes(const WideString& itemKey)
 {
     LoadedSettings loaded;
     Settings = ClockSettings {};
-    LoadSettings(loaded.TopOffset, loaded.BottomOffset);
+    LoadSettings(loaded.TopOffset, loaded.BottomOffset, itemKey.c_str());
     loaded.Settings = Settings;
     return loaded;
 }
@@ -75,18 +75,18 @@ LoadedSettings LoadMeant(const CheckedFile& file)
 
 } // namespace
 
-int CheckDevice(std::ostream& out, CheckMode mode)
+int CheckDevice(std::ostream& out, CheckMode mode, const WideString& itemKey)
 {
     FindingList findings;
-    CheckRegistry(findings);
+    CheckRegistry(itemKey, findings);
 
     // The first load learns InstallDir from the registry value, as the clock does; the
     // file is read again once --fix may have mended it.
-    LoadAsTheClockDoes();
+    LoadAsTheClockDoes(itemKey);
     WideString settingsPath = InstallDir + SettingsFileName;
     std::string shown = ShownPath(settingsPath);
     std::optional<WrittenText> text = ReadDeviceText(settingsPath, mode, findings);
-    LoadedSettings asRead = LoadAsTheClockDoes();
+    LoadedSettings asRead = LoadAsTheClockDoes(itemKey);
     TextPosition skinAt { shown };
     ClockSettings meant = asRead.Settings;
     std::optional<CheckedFile> checked;

@@ -4,8 +4,10 @@
 
 #include "DeviceText.h"
 
+#include "2-settings/ClockSettings.h"
+
 #include <ostream>
 
-// Reads the files of the device root as the clock does and prints the findings to out.
-// Answers the exit status: 0 without an error, 1 with one.
-int CheckDevice(std::ostream& out, CheckMode mode);
+// Reads the files of the device root as the clock registered at itemKey does and prints
+// the findings to out. Answers the exit status: 0 without an error, 1 with one.
+int CheckDevice(std::ostream& out, CheckMode mode, const WideString& itemKey);

@@ -47,10 +47,23 @@ std::size_t EditDistance(const std::u16string& a, const std::u16string& b)
     return d[a.size()][b.size()];
 }
 
-std::optional<std::u16string> NearestKey(KeyFile file, const std::u16string& name)
+std::optional<std::u16string> NearestName(const std::u16string& name, const std::vector<std::u16string>& candidates)
 {
     std::optional<std::u16string> nearest;
     std::size_t best = std::max<std::size_t>(1, name.size() / 3) + 1;
+    for (const std::u16string& candidate : candidates) {
+        std::size_t distance = EditDistance(name, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
+std::optional<std::u16string> NearestKey(KeyFile file, const std::u16string& name)
+{
+    std::vector<std::u16string> names;
     for (const SettingsKey& key : SettingsKeys()) {
         if (key.File != file)
             continue;
@@ -59,11 +72,7 @@ std::optional<std::u16string> NearestKey(KeyFile file, const std::u16string& nam
                 return tap;
             continue;
         }
-        std::size_t distance = EditDistance(name, key.Name);
-        if (distance < best) {
-            best = distance;
-            nearest = key.Name;
-        }
+        names.push_back(key.Name);
     }
-    return nearest;
+    return NearestName(name, names);
 }

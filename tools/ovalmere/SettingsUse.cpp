@@ -3,6 +3,7 @@
 #include "3-face/DateText.h"
 #include "FontCheck.h"
 #include "WideQuoted.h"
+#include "WorldClockCheck.h"
 
 #include "platform/device.h"
 #include "platform/locale.h"
@@ -231,6 +232,8 @@ void CheckSettingsUse(const CheckedFile& file, const ClockSettings& settings, Fi
     CheckSkinDir(file, settings, findings);
     CheckTaps(file, settings, findings);
     CheckTemplate(file, settings, findings);
+    CheckTimeZone(file, settings, findings);
+    CheckDatePicture(file, settings, findings);
     const GivenKey* font = file.Find(u"Font");
     CheckFont(settings.Font, font ? font->ValueAt : file.MainAt(), findings);
     CheckNames(file, settings, findings);

@@ -5,18 +5,21 @@
 #include "2-settings/SettingsKeys.h"
 #include "2-settings/Skin.h"
 #include "3-face/DateText.h"
+#include "DeviceText.h"
 #include "EscapedText.h"
+#include "Quoted.h"
 
 #include "platform/time.h"
 #include "platform/wide.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 // The settings file's own line ends, so that the lines saved as the file read the same.
-constexpr const char* LineEnd = "\r\n";
+constexpr const char* FileLineEnd = "\r\n";
 
 // RRGGBB, as the file writes a colour; the value keeps it as 0x00BBGGRR.
 std::string Rgb(COLORREF color)
@@ -28,7 +31,7 @@ std::string Rgb(COLORREF color)
 
 void Line(std::ostream& out, const std::string& name, const std::string& value)
 {
-    out << name << '=' << value << LineEnd;
+    out << name << '=' << value << FileLineEnd;
 }
 
 // The skin folder as the two keys that name it: <SkinDir>Skins\<Skin>.
@@ -47,16 +50,27 @@ void SkinLines(std::ostream& out, const WideString& folder)
 
 void Comment(std::ostream& out, const std::string& text)
 {
-    out << "; " << text << LineEnd;
+    out << "; " << text << FileLineEnd;
+}
+
+// Where a file that show read stands, in the device's words and on this computer, so that a
+// user can find it whatever blanks its path holds.
+void FileLine(std::ostream& out, const std::string& what, const WideString& devicePath)
+{
+    DeviceFileAt file = FindDeviceFile(devicePath);
+    std::error_code unknown;
+    std::filesystem::path host = std::filesystem::absolute(file.Host, unknown);
+    Comment(out,
+        what + ": " + WideToUtf8(devicePath) + ", here " + Quoted(host.string()) + (file.IsFile ? "" : " (not there)"));
 }
 
 } // namespace
 
-void ShowSettings(std::ostream& out)
+void ShowSettings(std::ostream& out, const WideString& itemKey)
 {
     LONG topOffset = 0;
     LONG bottomOffset = 0;
-    LoadSettings(topOffset, bottomOffset);
+    LoadSettings(topOffset, bottomOffset, itemKey.c_str());
     // The skin file sets the digit offsets; its images are loaded as the item loads them.
     Imaging.Start();
     {
@@ -73,7 +87,7 @@ void ShowSettings(std::ostream& out)
 
     // In the settings file's own words: saved as the file, these lines give the same clock.
     Comment(out, "What the clock reads from " + WideToUtf8(InstallDir + SettingsFileName) + " and its skin.");
-    out << "[Main]" << LineEnd;
+    out << "[Main]" << FileLineEnd;
     SettingsTarget shown { Settings, topOffset, bottomOffset, {} };
     std::string skinFile;
     for (const SettingsKey& key : SettingsKeys()) {
@@ -85,6 +99,8 @@ void ShowSettings(std::ostream& out)
             continue;
         }
         ShownValue value = key.Show(shown);
+        if (value.Missing)
+            continue;
         std::string text = value.Text     ? WideToUtf8(*value.Text)
             : key.Kind == KeyKind::Colour ? Rgb(static_cast<COLORREF>(value.Number))
                                           : std::to_string(value.Number);
@@ -95,6 +111,8 @@ void ShowSettings(std::ostream& out)
         else
             Line(out, key.Shown, text);
     }
+    FileLine(out, "The settings file", InstallDir + SettingsFileName);
+    FileLine(out, "The skin file", Settings.SkinPath + TEXT("\\skin.txt"));
     Comment(out, "The skin's folder is " + WideToUtf8(Settings.SkinPath) + "; its skin.txt gives" + skinFile + ".");
     Comment(out, "The date line now: " + EscapedText(dateText));
 }

@@ -175,11 +175,16 @@ void CheckSkinFile(const ClockSettings& settings, const TextPosition& skinAt, Ch
     CheckTextForm(*text, file.Path(), read == meant, findings);
     for (const SettingsKey& key : SettingsKeys()) {
         // The mark, and so its offsets, shows only on a twelve-hour clock with its image.
-        bool matters = !key.OnlyWith || (settings.Show12Hours && images.Present.count(key.OnlyWith));
+        bool matters
+            = !key.ForSeconds && (!key.OnlyWith || (settings.Show12Hours && images.Present.count(key.OnlyWith)));
         if (key.File == KeyFile::Skin && matters && !file.Find(key.Name))
             findings.Warning(file.MainAt(),
                 "skin.txt gives no " + WideToUtf8(key.Name) + "; the clock keeps the value it had (0 when it starts)");
     }
+    if (settings.ShowSeconds && !file.Find(u"OffsetX3"))
+        findings.Warning(file.MainAt(),
+            "skin.txt gives no OffsetX3, the place of the seconds, so the clock shows no seconds although ShowSeconds "
+            "is 1 (make the skin with `ovalmere skin make --seconds`, or give OffsetX3 and OffsetY3)");
     if (back)
         CheckPlacement(meant, *back, digits, file, findings);
 }

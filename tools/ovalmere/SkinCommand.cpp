@@ -31,7 +31,7 @@ namespace {
 constexpr const char* Usage
     = "usage: ovalmere skin make NAME [--root DIR] [--font FACE|FILE] [--height PX] [--colour RRGGBB]\n"
       "                              [--panel none|dark|light|glass] [--dpi 96|192] [--digits font|segments]\n"
-      "                              [--replace]\n"
+      "                              [--seconds] [--replace]\n"
       "  Writes back.png, 0.png ... 9.png, am.png, pm.png and skin.txt into the device's skin folder\n"
       "  <SkinDir>Skins\\NAME (normally \\Program Files\\Ovalmere\\Skins\\NAME); Skin=NAME shows it.\n"
       "  --root     the device root (default ~/.local/share/today/device)\n"
@@ -42,6 +42,8 @@ constexpr const char* Usage
       "  --panel    what the digits stand on (default dark)\n"
       "  --dpi      192 makes the set for a hi-res screen, twice the size (default 96)\n"
       "  --digits   the digits of the font, or of a seven-segment display (default font)\n"
+      "  --seconds  room right of the minutes for the seconds, with digits of their own (s0.png ...\n"
+      "             s9.png, OffsetX3 and OffsetY3); ShowSeconds=1 in Ovalmere.txt shows them\n"
       "  --replace  make the skin anew where its files are already; other files stay\n";
 
 constexpr std::u16string_view ItemFolder = u"\\Program Files\\Ovalmere\\";
@@ -183,7 +185,7 @@ std::optional<std::string_view> NearestOption(std::string_view argument)
     if (!argument.starts_with("--"))
         return std::nullopt;
     const std::u16string given = Utf8ToWide(argument);
-    for (std::string_view option : { std::string_view("--replace") }) {
+    for (std::string_view option : { std::string_view("--replace"), std::string_view("--seconds") }) {
         if (EditDistance(given, Utf8ToWide(option)) <= 2)
             return option;
     }
@@ -202,6 +204,10 @@ Result<void> Parse(int argc, char** argv, SkinOptions& options)
         std::string_view argument = argv[i];
         if (argument == "--replace") {
             options.Replace = true;
+            continue;
+        }
+        if (argument == "--seconds") {
+            options.Recipe.Seconds = true;
             continue;
         }
         auto handler = Handlers().find(argument);

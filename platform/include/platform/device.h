@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 #pragma GCC visibility push(default)
 
@@ -113,6 +114,11 @@ std::string DescriptorPath(int descriptor);
 // types. Answers as LoadLibraryW does (null and ERROR_MOD_NOT_FOUND when nothing is there).
 HMODULE LoadDeviceLibrary(LPCWSTR devicePath);
 
+// LoadLibraryW of loadPath, a library known by name: GetModuleFileNameW answers name, so
+// that a library loaded from a private copy of its file still knows the device path the
+// registry gave for it. A library loaded already keeps the name it was first loaded by.
+HMODULE LoadLibraryAs(LPCWSTR loadPath, LPCWSTR name);
+
 // What the dynamic loader said when it refused the file of this thread's last
 // LoadLibraryW or LoadDeviceLibrary ("file too short", "undefined symbol: Name"); empty
 // when the last load did not reach it or it took the file.
@@ -177,6 +183,14 @@ void UseSystemClock();
 // week: the years 1601 to 9999, so that a clock started at any of them runs on for
 // thousands of years. Nothing for any other text or a date or time that doesn't exist.
 std::optional<SYSTEMTIME> ParseTime(std::string_view text);
+
+// The names of the time zones that the registry's "Time Zones" key holds (HKEY_LOCAL_MACHINE
+// "Time Zones\Europe/Berlin", value "TZI" the zone's rules in the device's form, "Std" and
+// "Dlt" their names): those of the system's zone database (/usr/share/zoneinfo, or TZDIR),
+// built from each zone's TZif file when a key is opened or read (registry.reg may hold one
+// of its own, which comes first; RegEnumKeyExW lists only those), from the rule the file
+// gives for the years beyond its table: the device keeps one yearly rule per zone.
+std::vector<std::string> TimeZoneNames();
 
 // The locale whose month and weekday names GetLocaleInfoW gives: the first of LC_ALL,
 // LC_TIME and LANG that is set and not empty, else "C".

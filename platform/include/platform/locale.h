@@ -1,4 +1,5 @@
-// Locale information: the names of the days and months of the user's locale.
+// Locale information: the names of the days and months of the user's locale, and dates
+// written by a picture in its language.
 #pragma once
 
 #include "platform/types.h"
@@ -41,5 +42,21 @@ constexpr LCTYPE LOCALE_SABBREVMONTHNAME12 = 79;
 // can't be converted,
 // or a buffer too small for the text and its zero (ERROR_INSUFFICIENT_BUFFER).
 int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size);
+
+// Writes the date of time by a picture of the device's: d the day, dd the day in two
+// digits; ddd the weekday's short name, dddd its full name; M the month, MM in two digits,
+// MMM its short name, MMMM its full name; y the year's last two digits without a leading
+// zero, yy in two digits, yyy or more the whole year. Letters run on past these read as
+// the longest (ddddd as dddd). Text in single quotes is written as it stands, '' is one
+// quote (inside quotes too), a quote left open runs to the end; every other character is
+// copied. The names are the LC_TIME locale's, as GetLocaleInfoW's; where the language has
+// a form of the month's name for dates ("5 марта", not "март"), MMM and MMMM use it when the
+// picture has d or dd, and the form that stands alone otherwise. The weekday is time's
+// wDayOfWeek. Only LOCALE_USER_DEFAULT and LOCALE_SYSTEM_DEFAULT, and no flags, are known.
+// Answers as GetLocaleInfoW does: the text's length with its zero (with a size of 0, the
+// length needed); 0 with ERROR_INVALID_PARAMETER for a null time or picture, another
+// locale or flags, a date whose month, day or weekday is out of range, or a name the
+// locale can't give, or with ERROR_INSUFFICIENT_BUFFER.
+int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int size);
 
 #pragma GCC visibility pop

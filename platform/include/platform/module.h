@@ -59,6 +59,14 @@ BOOL FreeLibrary(HMODULE library);
 FARPROC GetProcAddressW(HMODULE library, LPCWSTR ordinal);
 inline constexpr auto& GetProcAddress = GetProcAddressW;
 
+// The path the library was loaded by, as LoadLibraryW or LoadDeviceLibrary was given it
+// (device.h's LoadLibraryAs gives one of its own), copied with its zero into name; null
+// for the program's own file, as a host path. Answers the characters copied without the
+// zero; when the path doesn't fit, as much as fits with a zero, size, and
+// ERROR_INSUFFICIENT_BUFFER. 0 for a handle that is not a loaded library.
+DWORD GetModuleFileNameW(HMODULE library, LPWSTR name, DWORD size);
+inline constexpr auto& GetModuleFileName = GetModuleFileNameW;
+
 // The library's resource of that type and name (texts matched without regard to case, or
 // MAKEINTRESOURCE integers). Null when there is none (ERROR_RESOURCE_TYPE_NOT_FOUND,
 // ERROR_RESOURCE_NAME_NOT_FOUND) or for a handle that is not a loaded library.
@@ -82,7 +90,7 @@ LPVOID LockResource(HGLOBAL resource);
 // in one of its source files:
 //
 //     static const WORD HiResAware = 1;
-//     static const LibraryExport Exports[] = { LIBRARY_EXPORT(240, InitializeItem) };
+//     static const LibraryExport Exports[] = { LIBRARY_EXPORT(ItemEntryOrdinal, InitializeItem) };
 //     static const LibraryResource Resources[] = {
 //         LIBRARY_RESOURCE(TEXT("CEUX"), TEXT("HI_RES_AWARE"), HiResAware),
 //     };

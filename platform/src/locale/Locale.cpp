@@ -1,6 +1,7 @@
 // GetLocaleInfoW's day and month names, read from the environment's LC_TIME locale in its
 // own character set.
 #include "platform/locale.h"
+#include "LocaleText.h"
 #include "platform/device.h"
 #include "platform/testing.h"
 #include "platform/wide.h"
@@ -109,8 +110,9 @@ private:
     iconv_t Handle;
 };
 
-// The item's text in UTF-16, or nothing when the locale can't be had.
-std::optional<std::u16string> LocaleText(int item)
+} // namespace
+
+std::optional<std::u16string> Platform::LocaleText(int item)
 {
     const TimeLocale& locale = TimeLocale::Current();
     if (!locale)
@@ -125,8 +127,6 @@ std::optional<std::u16string> LocaleText(int item)
     }
     return Utf8ToWide(text);
 }
-
-} // namespace
 
 namespace Testing {
 
@@ -145,7 +145,7 @@ int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    auto text = LocaleFails ? std::nullopt : LocaleText(langInfo);
+    auto text = LocaleFails ? std::nullopt : Platform::LocaleText(langInfo);
     if (!text) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -172,7 +172,7 @@ void RefuseLoad(const std::string& file)
     SetLastError(reason.starts_with("undefined symbol: ") ? ERROR_PROC_NOT_FOUND : ERROR_BAD_FORMAT);
 }
 
-HMODULE LoadFile(FoundFile found)
+HMODULE LoadFile(FoundFile found, std::u16string_view modulePath)
 {
     std::optional<LoaderFile> file = LoaderFileOf(std::move(found));
     if (!file) {
@@ -203,8 +203,8 @@ HMODULE LoadFile(FoundFile found)
         SetLastError(ERROR_BAD_FORMAT);
         return nullptr;
     }
-    auto module = reinterpret_cast<HMODULE>(
-        Libraries().Add({ handle, declaration, 1, {}, file ? std::move(*file) : LoaderFile {} }));
+    auto module = reinterpret_cast<HMODULE>(Libraries().Add(
+        { handle, declaration, 1, {}, file ? std::move(*file) : LoaderFile {}, std::u16string(modulePath) }));
     AddResources(module, *FindLibrary(module));
     if (declaration->Entry && !declaration->Entry(module, DLL_PROCESS_ATTACH, nullptr)) {
         declaration->Entry(module, DLL_PROCESS_DETACH, nullptr);
@@ -224,7 +224,7 @@ HMODULE LoadLibraryW(LPCWSTR path)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return LoadFile(HostOrDeviceFile(path));
+    return LoadFile(HostOrDeviceFile(path), path);
 }
 
 std::string Device::LoadRefusal()
@@ -239,7 +239,17 @@ HMODULE Device::LoadDeviceLibrary(LPCWSTR devicePath)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return LoadFile(DeviceFile(devicePath));
+    return LoadFile(DeviceFile(devicePath), devicePath);
+}
+
+HMODULE Device::LoadLibraryAs(LPCWSTR loadPath, LPCWSTR name)
+{
+    Refusal().clear();
+    if (!loadPath || !*loadPath || !name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadFile(HostOrDeviceFile(loadPath), name);
 }
 
 BOOL FreeLibrary(HMODULE library)

@@ -6,6 +6,7 @@
 #include "device/PrivateLink.h"
 #include "platform/module.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -26,6 +27,7 @@ struct LoadedLibrary {
     int Loads = 0;
     std::vector<HRSRC> Resources; // one per declared resource, in order
     LoaderFile Loaded;
+    std::u16string Path; // what GetModuleFileNameW answers
 };
 
 // The loaded library a handle names, or null (with ERROR_INVALID_HANDLE).

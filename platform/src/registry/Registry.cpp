@@ -2,6 +2,7 @@
 // and every change is made under the file's lock.
 #include "platform/registry.h"
 #include "RegistryFile.h"
+#include "ZoneKeys.h"
 #include "core/HandleTable.h"
 #include "platform/wide.h"
 
@@ -68,7 +69,7 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
     auto key = Below(root, subKey);
     if (!key)
         return ERROR_INVALID_HANDLE;
-    if (!FindKey(*key))
+    if (!FindKey(*key) && !ZoneKey(key->RootName, key->Path))
         return ERROR_FILE_NOT_FOUND;
     *result = AddOpenKey(std::move(*key));
     return ERROR_SUCCESS;
@@ -114,6 +115,10 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
     RegistryNode* node = FindKey(*open);
+    // A zone's key that registry.reg doesn't hold comes from the zone database.
+    std::unique_ptr<RegistryNode> zone = node ? nullptr : ZoneKey(open->RootName, open->Path);
+    if (zone)
+        node = zone.get();
     if (!node)
         return ERROR_FILE_NOT_FOUND;
     const RegistryData* value = node->FindValue(valueName ? valueName : u"");

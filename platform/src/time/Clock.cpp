@@ -2,6 +2,7 @@
 // the device can show; GetTickCount counts on the loop's clock.
 #include "platform/device.h"
 #include "platform/time.h"
+#include "time/CivilTime.h"
 
 #include <chrono>
 #include <cstdint>
@@ -78,25 +79,7 @@ std::optional<Milliseconds> FromLocal(const SYSTEMTIME& local)
 // The C library's conversion, in its time zone.
 SYSTEMTIME BreakDown(Milliseconds instant)
 {
-    Milliseconds seconds = instant / 1000;
-    Milliseconds milliseconds = instant % 1000;
-    if (milliseconds < 0) {
-        milliseconds += 1000;
-        --seconds;
-    }
-    auto whole = static_cast<std::time_t>(seconds);
-    std::tm parts {};
-    localtime_r(&whole, &parts);
-    SYSTEMTIME local {};
-    local.wYear = static_cast<WORD>(parts.tm_year + 1900);
-    local.wMonth = static_cast<WORD>(parts.tm_mon + 1);
-    local.wDayOfWeek = static_cast<WORD>(parts.tm_wday);
-    local.wDay = static_cast<WORD>(parts.tm_mday);
-    local.wHour = static_cast<WORD>(parts.tm_hour);
-    local.wMinute = static_cast<WORD>(parts.tm_min);
-    local.wSecond = static_cast<WORD>(parts.tm_sec);
-    local.wMilliseconds = static_cast<WORD>(milliseconds);
-    return local;
+    return Platform::DeviceLocalOf(instant);
 }
 
 // The C library's time zone as tzset last set it.
@@ -228,6 +211,24 @@ void GetLocalTime(SYSTEMTIME* time)
         return;
     case ClockMode::System:
         *time = ToLocal(Now());
+        return;
+    }
+}
+
+void GetSystemTime(SYSTEMTIME* time)
+{
+    const DeviceClock& clock = TheClock();
+    switch (clock.Mode) {
+    case ClockMode::Pinned:
+        // NOTE: A pinned time that the device's zone skips or shows twice (at a change of
+        // summer time) is placed as the C library's mktime places it.
+        *time = Platform::UtcOf(FromLocal(clock.Pinned).value_or(0));
+        return;
+    case ClockMode::Started:
+        *time = Platform::UtcOf(Now() + clock.Shift);
+        return;
+    case ClockMode::System:
+        *time = Platform::UtcOf(Now());
         return;
     }
 }
