@@ -118,6 +118,27 @@ std::string ErrorText(int error)
     return std::strerror(error);
 }
 
+// Writes the bytes under the temporary name in the folder that was read and renames that
+// onto the file, so that the file is never half written. Fails with the reason, leaving no
+// temporary.
+Result<void> PutInPlace(const DeviceBytes& file, const std::string& temporary, const std::string& bytes, unsigned mode)
+{
+    const int folder = file.Place.Folder();
+    const std::string& name = file.Place.Name();
+    const std::string shownFolder = file.Shown.substr(0, file.Shown.size() - name.size());
+    if (int error = WriteNew(folder, temporary, bytes, mode))
+        return Failure { "can't write " + shownFolder + temporary + ": " + ErrorText(error) };
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        int error = errno;
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return Failure { "can't replace " + name + ": " + ErrorText(error) };
+    }
+    Descriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing)
+        ::fsync(listing.Get());
+    return {};
+}
+
 // Keeps the old file as "<name>.bak" and puts the mended text in its place, each written
 // under a temporary name and renamed into place in the folder that was read, so that
 // neither is ever half written and a failure leaves the files as they were. Fails with the
@@ -147,22 +168,10 @@ Result<void> Mend(const DeviceBytes& file, const std::string& mended)
             return Failure { error == EEXIST ? thereAlready : "can't write " + backup + ": " + ErrorText(error) };
         }
     }
-    auto undo = [&](std::string reason) {
-        if (!madeBefore)
-            ::unlinkat(folder, backup.c_str(), 0);
-        return Failure { std::move(reason) };
-    };
-    if (int error = WriteNew(folder, temporary, mended, file.Mode))
-        return undo("can't write " + shownFolder + temporary + ": " + ErrorText(error));
-    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-        int error = errno;
-        ::unlinkat(folder, temporary.c_str(), 0);
-        return undo("can't replace " + name + ": " + ErrorText(error));
-    }
-    Descriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing)
-        ::fsync(listing.Get());
-    return {};
+    Result<void> put = PutInPlace(file, temporary, mended, file.Mode);
+    if (!put && !madeBefore)
+        ::unlinkat(folder, backup.c_str(), 0);
+    return put;
 }
 
 void CheckLineEnds(
@@ -227,12 +236,24 @@ DeviceBytes ReadDeviceFile(std::u16string_view devicePath, std::uintmax_t larges
     return file;
 }
 
+Result<void> ReplaceDeviceFile(const DeviceBytes& file, const std::string& bytes)
+{
+    if (file.Place.Folder() < 0)
+        return Failure { "its folder is not there" };
+    std::optional<bool> same = HoldsTheSame(file.Place.Folder(), file.Place.Name(), file.Bytes);
+    bool wasThere = file.Got == DeviceBytes::Outcome::Read;
+    if (same.has_value() != wasThere || (same && !*same))
+        return Failure { "the file changed since it was read" };
+    return PutInPlace(file, file.Place.Name() + ".editing", bytes, wasThere ? file.Mode : 0644);
+}
+
 DeviceFileAt FindDeviceFile(std::u16string_view devicePath)
 {
     Device::HeldPath held = Device::HoldPath(devicePath);
     Descriptor found(held.Open(O_PATH));
     struct stat status { };
-    return { found && ::fstat(found.Get(), &status) == 0 && S_ISREG(status.st_mode), ShownHostPath(held.Host()) };
+    return { found && ::fstat(found.Get(), &status) == 0 && S_ISREG(status.st_mode), ShownHostPath(held.Host()),
+        held.Host() };
 }
 
 bool IsDeviceFile(std::u16string_view devicePath)

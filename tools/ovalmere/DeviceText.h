@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Finding.h"
+#include "Result.h"
 #include "WrittenText.h"
 
 #include "platform/device.h"
@@ -43,6 +44,7 @@ bool IsDeviceFile(std::u16string_view devicePath);
 struct DeviceFileAt {
     bool IsFile = false;
     std::string Shown;
+    std::filesystem::path Host; // the file's own path on this computer
 };
 DeviceFileAt FindDeviceFile(std::u16string_view devicePath);
 
@@ -61,6 +63,13 @@ struct DeviceBytes {
 
 // Reads the file at a device path, unless it holds more than largest bytes.
 DeviceBytes ReadDeviceFile(std::u16string_view devicePath, std::uintmax_t largest);
+
+// Puts bytes in place of the file that was read (Read or Missing), written under the name
+// "<name>.editing" in the folder held since and renamed onto it, so that the file is never
+// half written and no link swapped in since leads the write elsewhere. Keeps no copy of the
+// old file. Fails, changing nothing, with the reason in a few words: also when the file
+// changed since it was read (or came to be there), so that nobody's writes are lost.
+Result<void> ReplaceDeviceFile(const DeviceBytes& file, const std::string& bytes);
 
 // The file's text, or nothing when it is not there (which the caller reports) or can't
 // be read (an error it reports itself). With CheckMode::Fix, a file whose line ends or encoding

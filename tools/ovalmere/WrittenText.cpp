@@ -140,14 +140,14 @@ LinePlace WrittenText::PlaceOf(std::size_t offset) const
     return { static_cast<int>(after - TextLines.begin()), column };
 }
 
-std::string WrittenText::Mended() const
+std::string WrittenText::WithLineEnds(std::string_view end) const
 {
     std::string mended;
     mended.reserve(Utf8.size() + Utf8.size() / 16);
     for (std::size_t i = 0; i < Utf8.size(); ++i) {
         char byte = Utf8[i];
         if (byte == '\r' || byte == '\n') {
-            mended += "\r\n";
+            mended += end;
             if (byte == '\r' && i + 1 < Utf8.size() && Utf8[i + 1] == '\n')
                 ++i;
         } else {
@@ -155,4 +155,26 @@ std::string WrittenText::Mended() const
         }
     }
     return mended;
+}
+
+std::string EncodedText(std::string_view utf8, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return std::string(utf8);
+    case TextEncoding::Utf8WithMark:
+        return "\xEF\xBB\xBF" + std::string(utf8);
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian:
+        break;
+    }
+    bool little = encoding == TextEncoding::Utf16LittleEndian;
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : Utf8ToWide(utf8)) {
+        char low = static_cast<char>(unit & 0xFF);
+        char high = static_cast<char>(unit >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TextEncoding { Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
@@ -49,7 +50,10 @@ public:
 
     // The file with CR LF line ends, in UTF-8 without a mark; every other byte as it was
     // (a UTF-16 file's text converted to UTF-8).
-    std::string Mended() const;
+    std::string Mended() const { return WithLineEnds("\r\n"); }
+
+    // The same with each line end written as end: "\n" for an editor's copy.
+    std::string WithLineEnds(std::string_view end) const;
 
 private:
     void ScanUtf8();
@@ -63,3 +67,8 @@ private:
     int InvalidCount = 0;
     unsigned char InvalidByte = 0;
 };
+
+// UTF-8 text as a file in that encoding: with its mark for UTF-8 with a mark and for UTF-16.
+// Bytes that are not UTF-8 are kept as they are in UTF-8; in UTF-16 each turns into U+FFFD,
+// so a caller that must lose nothing checks FirstInvalidAt() first.
+std::string EncodedText(std::string_view utf8, TextEncoding encoding);
