@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "ItemRegistry.h"
+#include "screen/ItemRegistry.h"
 #include "Quoted.h"
 #include "ScreenOptions.h"
 
@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <system_error>
 
-const char* const TodayVersion = "today 0.1.0";
+const char* const TodayVersion = "today " OVALMERE_VERSION;
 
 const char* const TodayUsage
     = "usage: today [run] [options]          show the Today screen in a window\n"
+      "       today desktop [options]        show each item on the desktop in a window of its own, under the others\n"
       "       today snapshot FILE [options]  render the Today screen to a PNG file (- for standard output) and exit\n"
       "       today install LIB [options]    copy an item library and its files into the device and register it\n"
+      "       today remove NAME [options]    take an installed item out of the device, keeping your own files\n"
       "\n"
       "options:\n"
       "  --root DIR        the device root (default ~/.local/share/today/device)\n"
@@ -22,14 +24,19 @@ const char* const TodayUsage
       "  --time \"YYYY-MM-DD HH:MM[:SS]\"\n"
       "                    snapshot: the clock's time; run: where the clock starts (default now)\n"
       "  --wallpaper PNG   the background, scaled to the screen (default a gradient)\n"
-      "  --zoom N          run: window pixels per screen pixel (default what fits the display)\n"
-      "  --no-reload       run: don't show the items again when their files or the registry change\n"
+      "  --zoom N          run, desktop: window pixels per screen pixel (default what fits the display; desktop 1)\n"
+      "  --at X,Y|CORNER   desktop: where the first item goes, the others below it: a point of the desktop or\n"
+      "                    top-left, top-right, bottom-left, bottom-right of its work area (default each where\n"
+      "                    Ctrl+drag left it, kept in ~/.config/today/desktop-places, else top-right)\n"
+      "  --no-reload       run, desktop: don't show the items again when their files or the registry change\n"
+      "  --autostart on|off\n"
+      "                    run: start the Today screen with the desktop session, or no longer; then exit\n"
       "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
       "  --press X,Y       snapshot: hold the stylus there while rendering\n"
       "  --name NAME       install: the item's name (default the library's file name)\n"
       "  -h, --help, --version\n"
       "\n"
-      "exit status: 0 done, 1 failed, 2 a bad command line, 3 run found no display\n";
+      "exit status: 0 done, 1 failed, 2 a bad command line, 3 run or desktop found no display\n";
 
 namespace {
 
@@ -116,6 +123,38 @@ Result<void> ApplyZoom(TodayOptions& options, const GivenOption& given)
     return {};
 }
 
+Result<void> ApplyAutostart(TodayOptions& options, const GivenOption& given)
+{
+    if (given.Value == "on")
+        options.StartWithSession = Autostart::On;
+    else if (given.Value == "off")
+        options.StartWithSession = Autostart::Off;
+    else
+        return Bad(given, "on or off");
+    return {};
+}
+
+Result<void> ApplyAt(TodayOptions& options, const GivenOption& given)
+{
+    static constexpr std::pair<std::string_view, DesktopCorner> corners[] = {
+        { "top-left", DesktopCorner::TopLeft },
+        { "top-right", DesktopCorner::TopRight },
+        { "bottom-left", DesktopCorner::BottomLeft },
+        { "bottom-right", DesktopCorner::BottomRight },
+    };
+    for (const auto& [name, corner] : corners) {
+        if (given.Value == name) {
+            options.Place = DesktopPlace { std::nullopt, corner };
+            return {};
+        }
+    }
+    auto point = NumberPair(given.Value, ',');
+    if (!point)
+        return Bad(given, "X,Y or one of top-left, top-right, bottom-left, bottom-right");
+    options.Place = DesktopPlace { POINT { point->first, point->second } };
+    return {};
+}
+
 Result<void> ApplyNoReload(TodayOptions& options, const GivenOption&)
 {
     options.FollowFiles = false;
@@ -172,8 +211,10 @@ const std::vector<OptionSpec>& Specs()
         { "--dpi", Needs::Value, {}, ApplyDpi },
         { "--time", Needs::Value, {}, ApplyTime },
         { "--wallpaper", Needs::Value, {}, ApplyWallpaper },
-        { "--zoom", Needs::Value, { TodayCommand::Run }, ApplyZoom },
-        { "--no-reload", Needs::Nothing, { TodayCommand::Run }, ApplyNoReload },
+        { "--zoom", Needs::Value, { TodayCommand::Run, TodayCommand::Desktop }, ApplyZoom },
+        { "--at", Needs::Value, { TodayCommand::Desktop }, ApplyAt },
+        { "--no-reload", Needs::Nothing, { TodayCommand::Run, TodayCommand::Desktop }, ApplyNoReload },
+        { "--autostart", Needs::Value, { TodayCommand::Run }, ApplyAutostart },
         { "--tap", Needs::Value, { TodayCommand::Snapshot }, ApplyTap },
         { "--press", Needs::Value, { TodayCommand::Snapshot }, ApplyPress },
         { "--name", Needs::Value, { TodayCommand::Install }, ApplyName },
@@ -198,13 +239,28 @@ const char* CommandName(TodayCommand command)
     switch (command) {
     case TodayCommand::Run:
         return "run";
+    case TodayCommand::Desktop:
+        return "desktop";
     case TodayCommand::Snapshot:
         return "snapshot";
     case TodayCommand::Install:
         return "install";
+    case TodayCommand::Remove:
+        return "remove";
     default:
         return "";
     }
+}
+
+// The command a verb names, by the names CommandName gives.
+std::optional<TodayCommand> CommandNamed(std::string_view verb)
+{
+    for (TodayCommand command : { TodayCommand::Run, TodayCommand::Desktop, TodayCommand::Snapshot,
+             TodayCommand::Install, TodayCommand::Remove }) {
+        if (verb == CommandName(command))
+            return command;
+    }
+    return std::nullopt;
 }
 
 bool OnScreen(const Device::ScreenSettings& screen, POINT point)
@@ -230,7 +286,8 @@ Result<void> Check(const TodayOptions& options)
     std::error_code error;
     if (options.Wallpaper && !std::filesystem::is_regular_file(*options.Wallpaper, error))
         return Failure { "--wallpaper: no such file: " + options.Wallpaper->string() };
-    bool showsTheScreen = options.Command == TodayCommand::Run || options.Command == TodayCommand::Snapshot;
+    bool showsTheScreen = options.Command == TodayCommand::Run || options.Command == TodayCommand::Desktop
+        || options.Command == TodayCommand::Snapshot;
     if (showsTheScreen && options.Root && !std::filesystem::is_directory(*options.Root, error))
         return Failure { "--root: no such folder: " + options.Root->string() };
     if (options.Command == TodayCommand::Snapshot) {
@@ -255,10 +312,8 @@ Result<TodayOptions> ParseCommandLine(const std::vector<std::string_view>& argum
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (!argument.starts_with("-") || argument == "-") {
-            if (!command && (argument == "run" || argument == "snapshot" || argument == "install"))
-                command = argument == "run"  ? TodayCommand::Run
-                    : argument == "snapshot" ? TodayCommand::Snapshot
-                                             : TodayCommand::Install;
+            if (!command && CommandNamed(argument))
+                command = CommandNamed(argument);
             else
                 operands.push_back(argument);
             continue;
@@ -288,20 +343,31 @@ Result<TodayOptions> ParseCommandLine(const std::vector<std::string_view>& argum
         return options;
     }
     options.Command = command.value_or(TodayCommand::Run);
-    std::size_t wanted = options.Command == TodayCommand::Run ? 0 : 1;
+    std::size_t wanted = options.Command == TodayCommand::Run || options.Command == TodayCommand::Desktop ? 0 : 1;
     if (operands.size() < wanted)
         return Failure { std::string(CommandName(options.Command))
-            + (options.Command == TodayCommand::Snapshot ? " needs a FILE to write" : " needs a LIB to install") };
+            + (options.Command == TodayCommand::Snapshot      ? " needs a FILE to write"
+                    : options.Command == TodayCommand::Remove ? " needs the NAME of an installed item"
+                                                              : " needs a LIB to install") };
     if (operands.size() > wanted)
         return Failure { "unexpected argument " + Quoted(operands[wanted]) + " (try --help)" };
     if (options.Command == TodayCommand::Snapshot)
         options.Output = std::filesystem::path(operands[0]);
     if (options.Command == TodayCommand::Install)
         options.Library = std::filesystem::path(operands[0]);
+    if (options.Command == TodayCommand::Remove) {
+        if (!IsItemName(operands[0]))
+            return Failure { "remove: " + Quoted(operands[0]) + " is no item name" };
+        options.Item = std::string(operands[0]);
+    }
     for (const GivenOption& option : given) {
         const auto& commands = option.Spec->Commands;
-        if (!commands.empty() && std::find(commands.begin(), commands.end(), options.Command) == commands.end())
-            return Failure { std::string(option.Spec->Name) + " is for " + CommandName(commands.front()) + " only" };
+        if (!commands.empty() && std::find(commands.begin(), commands.end(), options.Command) == commands.end()) {
+            std::string names;
+            for (TodayCommand named : commands)
+                names += (names.empty() ? "" : " and ") + std::string(CommandName(named));
+            return Failure { std::string(option.Spec->Name) + " is for " + names + " only" };
+        }
         if (auto applied = option.Spec->Apply(options, option); !applied)
             return Failure { applied.Error() };
     }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Result.h"
+#include "display/DesktopPlace.h"
+#include "install/AutostartEntry.h"
 
 #include "platform/device.h"
 #include "platform/types.h"
@@ -12,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-enum class TodayCommand { Run, Snapshot, Install, Help, Version };
+enum class TodayCommand { Run, Desktop, Snapshot, Install, Remove, Help, Version };
 
 struct TodayOptions {
     TodayCommand Command = TodayCommand::Run;
@@ -23,10 +25,13 @@ struct TodayOptions {
     std::filesystem::path Output; // snapshot FILE; "-" is standard output
     std::filesystem::path Library; // install LIB
     std::optional<std::string> Name; // install --name
+    std::string Item; // remove NAME
+    std::optional<Autostart> StartWithSession; // run --autostart on|off: write or remove the entry, and exit
     std::optional<POINT> Press; // snapshot: held while rendering
     std::vector<POINT> Taps; // snapshot: pressed and released first, in order
-    std::optional<int> Zoom; // run: window pixels per screen pixel; none: what fits the display
-    bool FollowFiles = true; // run: initialise items again when their files change (--no-reload)
+    std::optional<int> Zoom; // run, desktop: window pixels per screen pixel; none: what fits the display, 1
+    std::optional<DesktopPlace> Place; // desktop --at: where the first item goes; none: where each was left
+    bool FollowFiles = true; // run, desktop: initialise items again when their files change (--no-reload)
 };
 
 // Reads the arguments (without the program's name). Options go before or after the command,

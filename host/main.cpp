@@ -1,12 +1,15 @@
 // today: the Today screen. Shows the items the device's registry lists in a window or in a
 // PNG file, and installs item libraries into the device.
-#include "Background.h"
+#include "screen/Background.h"
 #include "CommandLine.h"
-#include "ItemInstaller.h"
-#include "PngScreen.h"
-#include "ScreenLoop.h"
-#include "SdlScreen.h"
-#include "TodayScreen.h"
+#include "install/ItemInstaller.h"
+#include "install/ItemRemover.h"
+#include "display/DesktopScreen.h"
+#include "display/PngScreen.h"
+#include "loop/ScreenLoop.h"
+#include "display/SdlScreen.h"
+#include "screen/ItemRegistry.h"
+#include "screen/TodayScreen.h"
 
 #include "platform/device.h"
 #include "platform/wide.h"
@@ -52,8 +55,41 @@ Result<std::unique_ptr<TodayScreen>> StartScreen(std::unique_ptr<Background> bac
     return screen;
 }
 
+// What the autostart entry starts: this program, run with the options given beside
+// --autostart, its paths made absolute, since the session starts it from elsewhere.
+std::vector<std::string> RunCommand(const TodayOptions& options)
+{
+    std::error_code error;
+    std::vector<std::string> command = { std::filesystem::read_symlink("/proc/self/exe", error).string(), "run" };
+    auto add = [&](const char* option, const std::string& value) {
+        command.push_back(option);
+        command.push_back(value);
+    };
+    if (options.Root)
+        add("--root", std::filesystem::absolute(*options.Root, error).string());
+    const Device::ScreenSettings standard;
+    if (options.Screen.Width != standard.Width || options.Screen.Height != standard.Height)
+        add("--screen", std::to_string(options.Screen.Width) + "x" + std::to_string(options.Screen.Height));
+    if (options.Screen.DpiX != standard.DpiX)
+        add("--dpi", std::to_string(options.Screen.DpiX));
+    if (options.Wallpaper)
+        add("--wallpaper", std::filesystem::absolute(*options.Wallpaper, error).string());
+    if (options.Zoom)
+        add("--zoom", std::to_string(*options.Zoom));
+    if (!options.FollowFiles)
+        command.push_back("--no-reload");
+    return command;
+}
+
 int Run(const TodayOptions& options)
 {
+    if (options.StartWithSession) {
+        auto told = SetAutostart(*options.StartWithSession, RunCommand(options));
+        if (!told)
+            return Fail(told.Error(), Failed);
+        std::cout << *told << '\n';
+        return 0;
+    }
     if (options.Time && !Device::StartClockAt(*options.Time))
         return Fail("--time: the device's clock can't start at that time", BadUsage);
     auto background = MakeBackground(options);
@@ -66,6 +102,31 @@ int Run(const TodayOptions& options)
     if (!screen)
         return Fail(screen.Error(), Failed);
     RunScreen(**screen, **window, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
+    return 0;
+}
+
+// Each item in a window of its own on the desktop. The screen's background answers the
+// items' watermark requests in black and white, from which the desktop sees what shows
+// through; the host's own background is shown where the desktop has none.
+int Desktop(const TodayOptions& options)
+{
+    if (options.Time && !Device::StartClockAt(*options.Time))
+        return Fail("--time: the device's clock can't start at that time", BadUsage);
+    auto own = MakeBackground(options);
+    if (!own)
+        return Fail(own.Error(), BadUsage);
+    auto desktop = DesktopScreen::Open(options.Place, options.Zoom.value_or(1));
+    if (!desktop)
+        return Fail(desktop.Error(), NoDisplay);
+    auto seeThrough = Background::Make(options.Screen.Width, options.Screen.Height, std::nullopt);
+    if (!seeThrough)
+        return Fail(seeThrough.Error(), Failed);
+    Background& painted = **seeThrough;
+    auto screen = StartScreen(std::move(*seeThrough));
+    if (!screen)
+        return Fail(screen.Error(), Failed);
+    (*desktop)->Attach(**screen, painted, (*own)->Pixels());
+    RunScreen(**screen, **desktop, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
     return 0;
 }
 
@@ -124,6 +185,53 @@ int Install(const TodayOptions& options)
     return 0;
 }
 
+// The listed item of that name, compared as the registry compares key names.
+std::optional<std::u16string> ListedName(const std::string& name)
+{
+    std::u16string wide = Utf8ToWide(name);
+    for (const ListedItem& item : ListedItems()) {
+        if (_wcsicmp(item.Name.c_str(), wide.c_str()) == 0)
+            return item.Name;
+    }
+    return std::nullopt;
+}
+
+int Remove(const TodayOptions& options)
+{
+    std::optional<std::u16string> name = ListedName(options.Item);
+    if (!name) {
+        std::string listed;
+        for (const ListedItem& item : ListedItems())
+            listed += (listed.empty() ? "" : ", ") + WideToUtf8(item.Name);
+        return Fail("remove: the device at " + Device::Root().string() + " lists no item named " + options.Item
+                + (listed.empty() ? std::string(" (it lists none)") : " (it lists " + listed + ")"),
+            BadUsage);
+    }
+    auto removed = RemoveItem(*name);
+    if (!removed)
+        return Fail(removed.Error(), Failed);
+    std::string folder = WideToUtf8(removed->Path);
+    std::cout << "Removed " << WideToUtf8(*name) << " from the device at " << Device::Root().string();
+    switch (removed->Found) {
+    case Removal::Folder::Missing:
+        std::cout << "; it had no folder " << folder << '\n';
+        break;
+    case Removal::Folder::Unrecorded:
+        std::cout << "; its folder " << folder << " stays as it is, since no install recorded what is its own\n";
+        break;
+    case Removal::Folder::Installed:
+        std::cout << " with " << removed->Removed << (removed->Removed == 1 ? " file" : " files") << '\n';
+        if (!removed->Kept.empty()) {
+            std::string kept;
+            for (const std::string& file : removed->Kept)
+                kept += (kept.empty() ? "" : ", ") + file;
+            std::cout << "Kept in " << folder << " what you changed or added since the install: " << kept << '\n';
+        }
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,10 +256,14 @@ int main(int argc, char** argv)
         return 0;
     case TodayCommand::Install:
         return Install(options);
+    case TodayCommand::Remove:
+        return Remove(options);
     case TodayCommand::Snapshot:
         return Snapshot(options);
     case TodayCommand::Run:
         return Run(options);
+    case TodayCommand::Desktop:
+        return Desktop(options);
     }
     return 0;
 }

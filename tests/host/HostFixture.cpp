@@ -1,6 +1,6 @@
 #include "HostFixture.h"
 
-#include "Background.h"
+#include "screen/Background.h"
 
 #include "platform/device.h"
 #include "platform/wide.h"

@@ -1,5 +1,8 @@
 #include "XDisplay.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
@@ -65,7 +68,8 @@ std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask)
 }
 
 // An XWD file (what xwd writes): a header of 32-bit big-endian fields, the colours, then
-// the pixels in the image's byte order. Only true-colour images of 32 bits a pixel.
+// the pixels in the image's byte order. Only true-colour images of 32 or 24 bits a pixel
+// (xwd writes a screen that shows windows of several depths in 24).
 PngPicture DecodeXwd(const std::string& bytes)
 {
     enum Field {
@@ -94,7 +98,8 @@ PngPicture DecodeXwd(const std::string& bytes)
     if (bytes.size() < FieldCount * 4)
         return {};
     auto field = [&](int index) { return BigEndian(bytes, static_cast<std::size_t>(index) * 4); };
-    if (field(Version) != 7 || field(Format) != 2 || field(BitsPerPixel) != 32)
+    std::size_t size = field(BitsPerPixel) / 8;
+    if (field(Version) != 7 || field(Format) != 2 || (size != 4 && size != 3))
         return {};
     std::size_t pixels = field(HeaderSize) + static_cast<std::size_t>(field(ColorCount)) * 12;
     PngPicture picture;
@@ -106,11 +111,11 @@ PngPicture DecodeXwd(const std::string& bytes)
     bool mostFirst = field(ByteOrder) == 1;
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) {
-            std::size_t at = pixels + y * line + static_cast<std::size_t>(x) * 4;
+            std::size_t at = pixels + y * line + static_cast<std::size_t>(x) * size;
             std::uint32_t value = 0;
-            for (int i = 0; i < 4; ++i) {
+            for (std::size_t i = 0; i < size; ++i) {
                 auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
-                value |= byte << (mostFirst ? 24 - 8 * i : 8 * i);
+                value |= byte << (mostFirst ? 8 * (size - 1 - i) : 8 * i);
             }
             picture.Pixels.push_back(Channel(value, field(RedMask)) << 16 | Channel(value, field(GreenMask)) << 8
                 | Channel(value, field(BlueMask)));
@@ -218,4 +223,78 @@ bool XDisplay::ClickGivingFocus(const std::string& window, int x, int y)
                    "--window", window, std::to_string(x), std::to_string(y), "click", "1" })
                .ExitCode
         == 0;
+}
+
+PngPicture XDisplay::ReadScreen()
+{
+    // The root window's own pixels, read by Xlib: xwd, seeing windows of several depths,
+    // reads each window by itself and pastes them, which is not what a compositing
+    // manager shows.
+    ::Display* connection = XOpenDisplay(Name.c_str());
+    if (!connection)
+        return {};
+    int screen = DefaultScreen(connection);
+    PngPicture picture { DisplayWidth(connection, screen), DisplayHeight(connection, screen), {} };
+    XImage* image = XGetImage(connection, RootWindow(connection, screen), 0, 0, static_cast<unsigned>(picture.Width),
+        static_cast<unsigned>(picture.Height), AllPlanes, ZPixmap);
+    if (image) {
+        for (int y = 0; y < picture.Height; ++y) {
+            for (int x = 0; x < picture.Width; ++x) {
+                auto value = static_cast<std::uint32_t>(XGetPixel(image, x, y));
+                picture.Pixels.push_back(Channel(value, static_cast<std::uint32_t>(image->red_mask)) << 16
+                    | Channel(value, static_cast<std::uint32_t>(image->green_mask)) << 8
+                    | Channel(value, static_cast<std::uint32_t>(image->blue_mask)));
+            }
+        }
+        XDestroyImage(image);
+    } else {
+        picture = {};
+    }
+    XCloseDisplay(connection);
+    return picture;
+}
+
+std::optional<POINT> XDisplay::WindowPlace(const std::string& window)
+{
+    ProcessResult info = Tool("xwininfo", { "-id", window });
+    auto number = [&](const std::string& label) -> std::optional<LONG> {
+        std::size_t at = info.Out.find(label);
+        if (at == std::string::npos)
+            return std::nullopt;
+        return static_cast<LONG>(std::stol(info.Out.substr(at + label.size())));
+    };
+    auto x = number("Absolute upper-left X:");
+    auto y = number("Absolute upper-left Y:");
+    if (info.ExitCode != 0 || !x || !y)
+        return std::nullopt;
+    return POINT { *x, *y };
+}
+
+std::string XDisplay::Properties(const std::string& window)
+{
+    return Tool("xprop", { "-id", window }).Out;
+}
+
+bool XDisplay::DragWithCtrl(POINT from, POINT to)
+{
+    auto text = [](LONG value) { return std::to_string(value); };
+    // A first step short of the end, so that the program sees the pointer move while the
+    // button is down.
+    return Tool("xdotool",
+               { "mousemove", text(from.x), text(from.y), "keydown", "ctrl", "mousedown", "1", "mousemove",
+                   text(from.x + (to.x - from.x) / 2), text(from.y + (to.y - from.y) / 2), "mousemove", text(to.x),
+                   text(to.y), "mouseup", "1", "keyup", "ctrl" })
+               .ExitCode
+        == 0;
+}
+
+bool XDisplay::WaitForSelectionOwner(const std::string& selection, std::chrono::milliseconds wait)
+{
+    ::Display* connection = XOpenDisplay(Name.c_str());
+    if (!connection)
+        return false;
+    Atom atom = XInternAtom(connection, selection.c_str(), False);
+    bool owned = WaitFor([&] { return XGetSelectionOwner(connection, atom) != None; }, wait);
+    XCloseDisplay(connection);
+    return owned;
 }

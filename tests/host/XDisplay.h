@@ -5,6 +5,8 @@
 #include "TodayProcess.h"
 #include "png/PngFile.h"
 
+#include "platform/types.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,22 @@ public:
     // The window's pixels (0x00RRGGBB) as the X server holds them; empty on failure.
     PngPicture ReadWindow(const std::string& window);
 
+    // The whole screen as the X server shows it, every window and the root's background in
+    // it (through a compositing manager, as it composed them); empty on failure.
+    PngPicture ReadScreen();
+    // Where the window's top left is on the screen.
+    std::optional<POINT> WindowPlace(const std::string& window);
+    // The window's properties as xprop prints them, a line each.
+    std::string Properties(const std::string& window);
+    // Runs one of the X tools (hsetroot, xprop) on this display to its end.
+    ProcessResult Tool(const std::string& program, const std::vector<std::string>& arguments);
+
+    // Waits up to the time until a client owns the selection (a manager's, "_NET_WM_CM_S0").
+    bool WaitForSelectionOwner(const std::string& selection, std::chrono::milliseconds wait);
+
+    // Drags with Ctrl held and the left button from one point of the screen to another.
+    bool DragWithCtrl(POINT from, POINT to);
+
     // Moves the window to the top left of the display and gives it that size, as a user
     // who drags its frame.
     bool Resize(const std::string& window, int width, int height);
@@ -48,7 +66,6 @@ private:
 
     // A server on that display number that answers a client, or null.
     static std::unique_ptr<XDisplay> StartOne(const std::filesystem::path& scratch, int number);
-    ProcessResult Tool(const std::string& program, const std::vector<std::string>& arguments);
 
     std::unique_ptr<ChildProcess> Server;
     std::string Name;
