@@ -4,7 +4,6 @@
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "platform/sync.h"
-#include "platform/today.h"
 #include "platform/wide.h"
 #include "platform/window.h"
 
@@ -30,15 +29,30 @@ void Pump()
         DispatchMessageW(&message);
 }
 
+constexpr const char16_t* RegisteredLibrary = u"\\Program Files\\Ovalmere\\Ovalmere.so";
+
 void RegisterItem()
 {
-    HKEY key = nullptr;
-    RegCreateKeyExW(
-        HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items\\Ovalmere", 0, nullptr, 0, 0, nullptr, &key, nullptr);
-    const std::u16string dll = u"\\Program Files\\Ovalmere\\Ovalmere.so";
-    RegSetValueExW(key, u"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
+    HKEY created = nullptr;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Today\\Items\\Ovalmere", 0, nullptr, 0, 0, nullptr,
+        &created, nullptr);
+    const RegistryKey key(created);
+    const std::u16string dll = RegisteredLibrary;
+    RegSetValueExW(key.get(), u"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
         static_cast<DWORD>((dll.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
+}
+
+// 5 March 2010, a Friday, at the minute of the day.
+SYSTEMTIME PinnedTime(int minuteOfDay)
+{
+    SYSTEMTIME time {};
+    time.wYear = 2010;
+    time.wMonth = 3;
+    time.wDay = 5;
+    time.wDayOfWeek = 5;
+    time.wHour = static_cast<WORD>(minuteOfDay / 60);
+    time.wMinute = static_cast<WORD>(minuteOfDay % 60);
+    return time;
 }
 
 } // namespace
@@ -64,62 +78,49 @@ ClockHost::ClockHost(const BenchScreen& screen)
     fs::copy_file(OVALMERE_LIBRARY, install / "Ovalmere.so");
     Device::SetRoot(Root);
     Device::SetScreen({ screen.Width, screen.Height, screen.Dpi, screen.Dpi });
-    SYSTEMTIME pinned {};
-    pinned.wYear = 2010;
-    pinned.wMonth = 3;
-    pinned.wDay = 5;
-    pinned.wDayOfWeek = 5;
-    pinned.wHour = 14;
-    pinned.wMinute = 7;
-    Device::PinClock(pinned);
+    Device::PinClock(PinnedTime(StartMinute));
     RegisterItem();
-    Ready = CreateEventW(nullptr, TRUE, TRUE, u"SYSTEM/ShellAPIReady");
+    Ready.reset(CreateEventW(nullptr, TRUE, TRUE, ShellReadyEventName));
 
     std::vector<std::uint32_t> pixels = BackgroundPixels(screen.Width, screen.Height);
-    PictureDc = CreateCompatibleDC(nullptr);
-    Picture = CreateCompatibleBitmap(PictureDc, screen.Width, screen.Height);
-    SelectObject(PictureDc, Picture);
+    PictureDc.reset(CreateCompatibleDC(nullptr));
+    Picture.reset(CreateCompatibleBitmap(PictureDc.get(), screen.Width, screen.Height));
+    PictureSelected.emplace(PictureDc.get(), Picture.get());
     for (int y = 0; y < screen.Height; ++y)
         for (int x = 0; x < screen.Width; ++x) {
             std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * screen.Width + x];
-            SetPixel(PictureDc, x, y, RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF));
+            SetPixel(PictureDc.get(), x, y, RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF));
         }
 
     WNDCLASSW hostClass {};
     hostClass.lpfnWndProc = &ClockHost::Procedure;
     hostClass.lpszClassName = HostClass;
     RegisterClassW(&hostClass);
-    Host = CreateWindowExW(
-        0, HostClass, u"Today", WS_VISIBLE, 0, 0, screen.Width, screen.Height, nullptr, nullptr, nullptr, nullptr);
-    SetWindowLongW(Host, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    Library = LoadLibraryW(Utf8ToWide((install / "Ovalmere.so").string()).c_str());
+    Host.reset(CreateWindowExW(
+        0, HostClass, u"Today", WS_VISIBLE, 0, 0, screen.Width, screen.Height, nullptr, nullptr, nullptr, nullptr));
+    SetWindowLongW(Host.get(), GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    auto loaded = TodayItem::Load(u"Ovalmere", RegisteredLibrary, Utf8ToWide((install / "Ovalmere.so").string()));
+    if (loaded)
+        Loaded = std::move(*loaded);
     Initialize();
 }
 
 ClockHost::~ClockHost()
 {
-    if (Library)
-        FreeLibrary(Library);
-    DestroyWindow(Host);
+    // The library goes before the window it was given, and the class after the window.
+    Loaded.reset();
+    Host.reset();
     UnregisterClassW(HostClass, nullptr);
-    DeleteDC(PictureDc);
-    DeleteObject(Picture);
-    CloseHandle(Ready);
     fs::remove_all(Root);
 }
 
 bool ClockHost::Initialize()
 {
-    using Entry = HWND (*)(TODAYLISTITEM*, HWND);
-    auto entry = Library ? reinterpret_cast<Entry>(GetProcAddressW(Library, MAKEINTRESOURCE(240))) : nullptr;
-    TODAYLISTITEM record {};
-    Item = entry ? entry(&record, Host) : nullptr;
+    Item = Loaded && Loaded->Initialize(Host.get()) ? Loaded->Window() : nullptr;
     if (!Item)
         return false;
-    TODAYLISTITEM query {};
-    SendMessageW(Item, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&query), 0);
-    Height = static_cast<int>(query.cyp);
-    MoveWindow(Item, 0, 0, Device::Screen().Width, Height, TRUE);
+    Loaded->QueryRefresh();
+    MoveWindow(Item, 0, 0, Device::Screen().Width, Loaded->Height(), TRUE);
     Pump();
     return true;
 }
@@ -127,6 +128,13 @@ bool ClockHost::Initialize()
 void ClockHost::Repaint()
 {
     InvalidateRect(Item, nullptr, TRUE);
+    UpdateWindow(Item);
+}
+
+void ClockHost::ShowMinute(int minuteOfDay)
+{
+    Device::PinClock(PinnedTime(minuteOfDay));
+    SendMessageW(Item, WM_TIMER, 0, 0);
     UpdateWindow(Item);
 }
 
@@ -138,7 +146,7 @@ LRESULT ClockHost::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
         RECT where {};
         GetWindowRect(info->hwnd, &where);
         BitBlt(info->hdc, info->rc.left, info->rc.top, info->rc.right - info->rc.left, info->rc.bottom - info->rc.top,
-            self->PictureDc, where.left + info->rc.left, where.top + info->rc.top, SRCCOPY);
+            self->PictureDc.get(), where.left + info->rc.left, where.top + info->rc.top, SRCCOPY);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

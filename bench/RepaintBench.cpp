@@ -1,16 +1,26 @@
-// One repaint of the clock, as the Today screen asks for it each minute: the plug-in loaded
-// into a host window that answers its background requests from a picture of the screen,
-// the default skin, the default date line. Its peers, measured in the same run: the same
-// face composed with cairo (the same PNG files, the same background, a date line in the
-// same face and size, copied to the screen), and the floor of three passes over the canvas
-// with memcpy (the background, the composition, the copy to the screen).
-// Prints the ratios, and the heap calls one repaint makes.
+// The clock's repaint as the Today screen sees it each minute: the plug-in loaded into a host
+// window that answers its background requests from a picture of the screen, the default
+// skin, the default date line, 240 and 480 wide (96 and 192 dpi). Per iteration:
+//   RepaintMinutes     the device clock pinned one minute later (through all 1440 of a day),
+//                      a timer tick to the item, which invalidates itself, and its paint
+//   CairoKept          cairo: the background and panel composed once, then per minute that
+//                      layer, four digits of the minute, the date line, the copy to the screen
+//   CairoComposed      cairo: the background, the panel, four digits, the date line and the
+//                      copy, all composed again each minute
+//   RepaintFloor       three memcpy passes over the item (background, composition, copy)
+//   RepaintSameMinute  the item invalidated and painted at the same minute: a replay of its
+//                      drawing memo, labelled as such, no figure for a minute's repaint
+// Also counts, over a whole day outside the timing, the bytes each minute's repaint writes to
+// the screen (the changed rectangle the screen reports) against the bytes of pixels that
+// really change, and the heap calls of a repaint.
+#include "CairoFace.h"
 #include "ClockHost.h"
 #include "HeapCalls.h"
 #include "RatioReporter.h"
 
+#include "platform/device.h"
+
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +31,42 @@
 
 namespace {
 
-void RepaintClock(benchmark::State& state)
+constexpr int MinutesADay = 24 * 60;
+
+// The minutes after the host's start, one a call, round the day.
+class MinuteCounter {
+public:
+    int Next()
+    {
+        Minute = (Minute + 1) % MinutesADay;
+        return Minute;
+    }
+
+private:
+    int Minute = StartMinute;
+};
+
+void CountHeapCalls(benchmark::State& state)
+{
+    state.counters["heap_calls"] = benchmark::Counter(static_cast<double>(HeapCalls::Count()) / state.iterations());
+}
+
+void RepaintMinutes(benchmark::State& state)
+{
+    ClockHost host(BenchScreens[state.range(0)]);
+    if (!host.Ok()) {
+        state.SkipWithError("the clock didn't start");
+        return;
+    }
+    MinuteCounter minutes;
+    host.ShowMinute(minutes.Next());
+    HeapCalls::Reset();
+    for (auto _ : state)
+        host.ShowMinute(minutes.Next());
+    CountHeapCalls(state);
+}
+
+void RepaintSameMinute(benchmark::State& state)
 {
     ClockHost host(BenchScreens[state.range(0)]);
     if (!host.Ok()) {
@@ -32,87 +77,8 @@ void RepaintClock(benchmark::State& state)
     HeapCalls::Reset();
     for (auto _ : state)
         host.Repaint();
-    state.counters["heap_calls"] = benchmark::Counter(static_cast<double>(HeapCalls::Count()) / state.iterations());
-    state.counters["height"] = host.ItemHeight();
+    CountHeapCalls(state);
 }
-
-// The same face with cairo: background, back.png, four digits, the date line, the copy.
-class CairoFace {
-public:
-    CairoFace(const BenchScreen& screen, int height)
-        : Width(screen.Width)
-        , Height(height)
-        , Scale(screen.Dpi / 96.0)
-    {
-        std::string folder = screen.SkinFolder;
-        Back = cairo_image_surface_create_from_png((folder + "/back.png").c_str());
-        for (int digit = 0; digit < 10; ++digit)
-            Digits.push_back(
-                cairo_image_surface_create_from_png((folder + "/" + std::to_string(digit) + ".png").c_str()));
-        BackgroundPixels = ::BackgroundPixels(screen.Width, screen.Height);
-        Background = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(BackgroundPixels.data()),
-            CAIRO_FORMAT_RGB24, screen.Width, screen.Height, screen.Width * 4);
-        Canvas = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
-        ScreenSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.Width, screen.Height);
-    }
-    ~CairoFace()
-    {
-        for (cairo_surface_t* surface : Digits)
-            cairo_surface_destroy(surface);
-        cairo_surface_destroy(Back);
-        cairo_surface_destroy(Background);
-        cairo_surface_destroy(Canvas);
-        cairo_surface_destroy(ScreenSurface);
-    }
-
-    void Paint()
-    {
-        cairo_t* cr = cairo_create(Canvas);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, Background, 0, 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        const int textHeight = static_cast<int>(16 * Scale);
-        const int backWidth = cairo_image_surface_get_width(Back);
-        const double x0 = (Width - backWidth) / 2.0;
-        cairo_set_source_surface(cr, Back, x0, textHeight);
-        cairo_paint(cr);
-        double x = x0 + 4 * Scale;
-        for (int digit : { 1, 4, 0, 7 }) {
-            cairo_set_source_surface(cr, Digits[digit], x, textHeight + 4 * Scale);
-            cairo_paint(cr);
-            x += cairo_image_surface_get_width(Digits[digit]) + (digit == 4 ? 12 * Scale : 0);
-        }
-        cairo_select_font_face(cr, "Tahoma", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 12 * Scale);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_text_extents_t extents;
-        const char* line = "5 March, Friday";
-        cairo_text_extents(cr, line, &extents);
-        cairo_move_to(cr, (Width - extents.x_advance) / 2, 12 * Scale);
-        cairo_show_text(cr, line);
-        cairo_destroy(cr);
-
-        cairo_t* screen = cairo_create(ScreenSurface);
-        cairo_set_operator(screen, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(screen, Canvas, 0, 0);
-        cairo_rectangle(screen, 0, 0, Width, Height);
-        cairo_fill(screen);
-        cairo_destroy(screen);
-        cairo_surface_flush(ScreenSurface);
-    }
-
-private:
-    int Width;
-    int Height;
-    double Scale;
-    cairo_surface_t* Back = nullptr;
-    std::vector<cairo_surface_t*> Digits;
-    std::vector<std::uint32_t> BackgroundPixels;
-    cairo_surface_t* Background = nullptr;
-    cairo_surface_t* Canvas = nullptr;
-    cairo_surface_t* ScreenSurface = nullptr;
-};
 
 // The height the clock asks for on this screen, measured once.
 int ItemHeight(const BenchScreen& screen)
@@ -124,15 +90,25 @@ int ItemHeight(const BenchScreen& screen)
     return found->second;
 }
 
-void RepaintCairo(benchmark::State& state)
+void PaintCairo(benchmark::State& state, CairoFace::StaticLayer layer)
 {
     const BenchScreen& screen = BenchScreens[state.range(0)];
-    CairoFace face(screen, ItemHeight(screen));
-    face.Paint();
+    CairoFace face(screen, ItemHeight(screen), layer);
+    MinuteCounter minutes;
+    face.Paint(minutes.Next());
     HeapCalls::Reset();
     for (auto _ : state)
-        face.Paint();
-    state.counters["heap_calls"] = benchmark::Counter(static_cast<double>(HeapCalls::Count()) / state.iterations());
+        face.Paint(minutes.Next());
+    CountHeapCalls(state);
+}
+
+void CairoKept(benchmark::State& state)
+{
+    PaintCairo(state, CairoFace::StaticLayer::Kept);
+}
+void CairoComposed(benchmark::State& state)
+{
+    PaintCairo(state, CairoFace::StaticLayer::Composed);
 }
 
 // memcpy in pieces that stay in the cache: one large call would take glibc's path for copies
@@ -157,24 +133,72 @@ void RepaintFloor(benchmark::State& state)
     }
 }
 
+struct MinuteWrites {
+    // Bytes a minute, averaged over the day: of the rectangle the screen reports drawn on,
+    // and of the pixels whose value differs from the minute before.
+    double Written = 0;
+    double Changed = 0;
+};
+
+MinuteWrites WritesThroughADay(const BenchScreen& screen)
+{
+    ClockHost host(screen);
+    MinuteCounter minutes;
+    host.ShowMinute(minutes.Next());
+    Device::TakeScreenChanges();
+    const std::size_t pixels = static_cast<std::size_t>(screen.Width) * screen.Height;
+    std::vector<std::uint32_t> before(Device::ScreenPixels(), Device::ScreenPixels() + pixels);
+    double written = 0;
+    double changed = 0;
+    for (int minute = 0; minute < MinutesADay; ++minute) {
+        host.ShowMinute(minutes.Next());
+        const RECT drawn = Device::TakeScreenChanges();
+        written += 4.0 * std::max(0L, static_cast<long>(drawn.right - drawn.left))
+            * std::max(0L, static_cast<long>(drawn.bottom - drawn.top));
+        const std::uint32_t* now = Device::ScreenPixels();
+        for (std::size_t at = 0; at < pixels; ++at)
+            if (now[at] != before[at]) {
+                changed += 4;
+                before[at] = now[at];
+            }
+    }
+    return { written / MinutesADay, changed / MinutesADay };
+}
+
 } // namespace
 
-BENCHMARK(RepaintClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RepaintCairo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CairoKept)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CairoComposed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RepaintFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintSameMinute)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* arg : { "/0", "/1" }) {
-        const char* size = arg[1] == '0' ? "96 dpi (240 wide) " : "192 dpi (480 wide)";
-        auto cairo = reporter.Ratio(std::string("RepaintClock") + arg, std::string("RepaintCairo") + arg);
-        auto floor = reporter.Ratio(std::string("RepaintClock") + arg, std::string("RepaintFloor") + arg);
-        if (cairo && floor)
+    for (int screen : { 0, 1 }) {
+        const std::string arg = "/" + std::to_string(screen);
+        const char* size = screen == 0 ? "96 dpi" : "192 dpi";
+        auto ratio = [&](const char* name, const char* peer) { return reporter.Ratio(name + arg, peer + arg); };
+        if (auto kept = ratio("RepaintMinutes", "CairoKept"))
             std::printf(
-                "repaint %s  %.2fx cairo's (goal <= 0.5)  %.2fx the memcpy floor (goal <= 3)\n", size, *cairo, *floor);
+                "repaint a minute later, %-7s %6.2fx cairo keeping its static layer (goal <= 0.5)\n", size, *kept);
+        if (auto composed = ratio("RepaintMinutes", "CairoComposed"))
+            std::printf(
+                "repaint a minute later, %-7s %6.2fx cairo composing everything (goal <= 0.5)\n", size, *composed);
+        if (auto floor = ratio("RepaintMinutes", "RepaintFloor"))
+            std::printf("repaint a minute later, %-7s %6.2fx the memcpy floor (goal <= 3)\n", size, *floor);
+        if (auto replay = ratio("RepaintSameMinute", "CairoKept"))
+            std::printf("same-minute replay (memo), %-7s %6.2fx cairo keeping its static layer "
+                        "(goal: none, a replay is no repaint)\n",
+                size, *replay);
+        const MinuteWrites writes = WritesThroughADay(BenchScreens[screen]);
+        if (writes.Changed > 0)
+            std::printf("screen bytes a minute, %-7s %6.1fx the bytes that change: %.1f KB written, %.1f KB "
+                        "changed (goal: said)\n",
+                size, writes.Written / writes.Changed, writes.Written / 1000, writes.Changed / 1000);
     }
     benchmark::Shutdown();
     return 0;

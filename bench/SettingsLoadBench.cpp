@@ -1,9 +1,18 @@
 // Loading the settings file against inih reading the same file in the same run, for a
-// 20-line file and for 4096 and 65536 Tap keys: the whole LoadSettings (registry value,
-// file, every key), the reader as LoadSettings uses it (Load and the lookups), Load alone,
-// and the readers alone on the text in memory (conversion, parse and lookups against
-// ini_parse_string). Also the 19 month and weekday names against the C library opening
-// the locale once and reading them. Prints each ratio to its peer at the end.
+// 20-line file and for 4096 and 65536 Tap keys. Per iteration:
+//   LoadSettings     the registry value, the file, every key read and each value kept
+//   IniFileLookups   IniFile::Load of the file, then the lookups and copies LoadSettings makes
+//   IniFileLoad      IniFile::Load of the file alone: parsed, no value copied
+//   IniFileParse     the text in memory converted, parsed, then the same lookups and copies
+//   Inih             ini_parse of the file with a lean C handler: the key found among the
+//                    few of its first letter, its value copied into a fixed field, each Tap
+//                    value into its cell; the peer of the three that copy every value
+//   InihNothing      ini_parse of the file with a handler that copies nothing; the peer of
+//                    IniFileLoad
+//   InihString       ini_parse_string of the text with the lean handler; IniFileParse's peer
+//   LocaleNames      the 19 month and weekday names through GetLocaleInfoW
+//   CLibraryNames    the C library opening the locale and reading the same names
+// Prints each ratio to its peer at the end.
 #include "2-settings/ClockSettings.h"
 #include "2-settings/IniFile.h"
 #include "2-settings/SettingsKeys.h"
@@ -15,6 +24,7 @@
 #include "platform/registry.h"
 #include "platform/wide.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +34,6 @@
 #include <ini.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <map>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -177,21 +186,45 @@ void BenchIniFileLoad(benchmark::State& state)
     }
 }
 
-// inih's handler keeps the first value of each key the clock reads, as LoadSettings does.
+// inih's handler keeps the first value of each key the clock reads, as LoadSettings does, as
+// a lean C handler would: the key found among the few that start with its letter, its value
+// copied into a fixed field, a Tap key's into its cell.
 struct InihSettings {
-    std::map<std::string, std::string> Values;
+    static constexpr std::size_t MostKeys = 32;
+    char Values[MostKeys][MAX_PATH];
+    bool Seen[MostKeys] = {};
     std::vector<std::string> Taps;
 };
+
+// The indices into TheSingleKeyNames of the keys that start with each letter.
+const std::array<std::vector<int>, 26>& KeysByLetter()
+{
+    static const std::array<std::vector<int>, 26> table = [] {
+        std::array<std::vector<int>, 26> letters;
+        const std::vector<std::string>& names = TheSingleKeyNames();
+        if (names.size() > InihSettings::MostKeys) {
+            std::fprintf(stderr, "the settings have more keys than the peer's handler holds\n");
+            std::exit(1);
+        }
+        for (std::size_t key = 0; key < names.size(); ++key)
+            letters[(names[key][0] | 0x20) - 'a'].push_back(static_cast<int>(key));
+        return letters;
+    }();
+    return table;
+}
+
+bool IsTapKey(const char* name)
+{
+    return (name[0] | 0x20) == 't' && (name[1] | 0x20) == 'a' && (name[2] | 0x20) == 'p' && name[3] >= '0'
+        && name[3] <= '9';
+}
 
 int OnInihValue(void* user, const char* section, const char* name, const char* value)
 {
     auto& settings = *static_cast<InihSettings*>(user);
     if (strcasecmp(section, "Main") != 0)
         return 1;
-    for (const std::string& key : TheSingleKeyNames())
-        if (strcasecmp(name, key.c_str()) == 0)
-            return settings.Values.emplace(key, value), 1;
-    if (strncasecmp(name, "Tap", 3) == 0) {
+    if (IsTapKey(name)) {
         std::size_t cell = std::strtoul(name + 3, nullptr, 10);
         if (cell >= 1 && cell <= 65536) {
             if (settings.Taps.size() < cell)
@@ -199,8 +232,33 @@ int OnInihValue(void* user, const char* section, const char* name, const char* v
             if (settings.Taps[cell - 1].empty())
                 settings.Taps[cell - 1] = value;
         }
+        return 1;
     }
+    const unsigned letter = static_cast<unsigned>((name[0] | 0x20) - 'a');
+    if (letter >= 26)
+        return 1;
+    for (int key : KeysByLetter()[letter])
+        if (strcasecmp(name, TheSingleKeyNames()[key].c_str()) == 0) {
+            if (!settings.Seen[key]) {
+                settings.Seen[key] = true;
+                std::snprintf(settings.Values[key], MAX_PATH, "%s", value);
+            }
+            return 1;
+        }
     return 1;
+}
+
+// A handler that copies nothing: the peer of a parse that keeps no value (IniFile::Load).
+int OnInihNothing(void*, const char*, const char*, const char*)
+{
+    return 1;
+}
+
+void BenchInihNothing(benchmark::State& state)
+{
+    std::string path = TheDevice().WriteSettings(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ini_parse(path.c_str(), OnInihNothing, nullptr));
 }
 
 void BenchInih(benchmark::State& state)
@@ -293,6 +351,7 @@ int main(int argc, char** argv)
         add("IniFileLookups", BenchIniFileLookups)->Arg(side);
         add("IniFileLoad", BenchIniFileLoad)->Arg(side);
         add("Inih", BenchInih)->Arg(side);
+        add("InihNothing", BenchInihNothing)->Arg(side);
         add("IniFileParse", BenchIniFileParse)->Arg(side);
         add("InihString", BenchInihString)->Arg(side);
     }
@@ -304,8 +363,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios to the peer measured in this run:\n");
     for (const char* side : { "2", "64", "256" }) {
-        for (const char* name : { "LoadSettings", "IniFileLookups", "IniFileLoad" })
+        for (const char* name : { "LoadSettings", "IniFileLookups" })
             PrintRatio(reporter, std::string(name) + "/" + side, std::string("Inih/") + side, "<= 1.0x");
+        PrintRatio(reporter, std::string("IniFileLoad/") + side, std::string("InihNothing/") + side, "<= 1.0x");
         PrintRatio(reporter, std::string("IniFileParse/") + side, std::string("InihString/") + side, "<= 1.0x");
     }
     PrintRatio(reporter, "IniFileLookups/256", "IniFileLookups/64", "16x: linear");

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Runs `today run` with the clock shown beside two clocks a user might pick instead, on the
-# same display for a minute (or the seconds given): `xclock -digital -update 1` (Debian's
-# x11-apps) and conky set up as a clock alone (conky-std); both are installed here when
-# missing. Prints how often each woke up, how much processor time each used and how much
-# anonymous memory each holds, with today's ratio to each. Beside them runs the floor: a
-# program that only waits in poll(2) for a second at a time, as often as the clock wakes,
-# so that today's processor time is also given as a multiple of what a wake-up costs this
-# machine at all. The goals: at most 1.0 wake-up a second, at most 0.05 ms of processor time
-# a second, at most 4 MB of anonymous memory. Without a display it starts Xvfb.
+# Runs `today run` with the clock shown beside clocks a user might pick instead, on the same
+# display for a minute (or the seconds given); conky-std and x11-apps are installed here when
+# missing. What each does each second:
+#   today run                       its item's timer tick; the face redrawn once a minute
+#   conky, ${time %H:%M}            its update; hours and minutes, as today shows them:
+#                                   the like-for-like peer
+#   xclock -digital -update 1       its update and a redraw: it shows seconds, so it does
+#                                   more than today; beside conky, not the peer of the goals
+#   a bare poll(2) loop             one wake-up and nothing else: the floor of any clock
+# Prints how often each woke up, how much processor time each used and how much anonymous
+# memory each holds, as today's ratio to each. The goals: at most 1.0 wake-up a second, at
+# most 0.05 ms of processor time a second, at most 4 MB of anonymous memory, and at most
+# conky's. Without a display it starts Xvfb.
 #
 #   bench/host-idle.sh [SECONDS]      BUILD=dir picks the build (default build/release)
 set -euo pipefail
@@ -46,7 +50,8 @@ cleanup() {
 trap cleanup EXIT
 
 "$today" install "$build/Ovalmere.so" --root "$scratch/device" >/dev/null
-# conky as a user would set it up for a clock alone: the time, once a second, in its window.
+# conky as a user would set it up for a clock of hours and minutes alone, in its window,
+# looking once a second so that it turns the minute when the minute turns, as today does.
 cat >"$scratch/conky.conf" <<'CONKY'
 conky.config = { out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'normal',
                  alignment = 'bottom_right',
@@ -119,16 +124,17 @@ wait "$host" "$peer" "$conky" || true
 awk -v hs="$host_switches" -v hc="$host_cpu" -v ps="$peer_switches" -v pc="$peer_cpu" -v fc="$floor_cpu" \
   -v cs="$conky_switches" -v cc="$conky_cpu" -v ca="$conky_anonymous" \
   -v ha="$host_anonymous" -v pa="$peer_anonymous" -v a="$start" -v b="$end" '
+  function ratio(x, y) { return y ? x / y : 0 }
+  function line(measure, x, y, peer, goal) { printf "%-20s %6.2fx %-30s (goal %s)\n", measure, ratio(x, y), peer, goal }
   BEGIN {
-    elapsed = b - a
-    printf "today run beside xclock -digital -update 1 and a clock-only conky, %.0f s with the clocks shown\n", elapsed
-    printf "%-22s %9s %9s %9s %9s %9s %8s\n", "", "today", "xclock", "conky", "/xclock", "/conky", "goal"
-    printf "%-22s %9.2f %9.2f %9.2f %9.2f %9.2f %8s\n", "wake-ups per second", hs / elapsed, ps / elapsed, cs / elapsed,
-      (ps ? hs / ps : 0), (cs ? hs / cs : 0), "<= 1.0"
-    printf "%-22s %9.3f %9.3f %9.3f %9.2f %9.2f %8s\n", "CPU ms per second", hc / 1e6 / elapsed, pc / 1e6 / elapsed,
-      cc / 1e6 / elapsed, (pc ? hc / pc : 0), (cc ? hc / cc : 0), "<= 0.05"
-    printf "%-22s %9.3f %9s %9s %9.2f %9s %8s\n", "  a bare poll(2) loop", fc / 1e6 / elapsed, "", "", (fc ? hc / fc : 0), "",
-      "(today/it)"
-    printf "%-22s %9.0f %9.0f %9.0f %9.2f %9.2f %8s\n", "anonymous memory kB", ha, pa, ca, (pa ? ha / pa : 0),
-      (ca ? ha / ca : 0), "<= 4096"
+    t = b - a
+    printf "today run beside conky (hours and minutes), xclock -digital -update 1 and a poll loop, %.0f s\n", t
+    line("idle wake-ups", hs, cs, "conky %H:%M", sprintf("<= 1.0; today %.2f a second, conky %.2f", hs / t, cs / t))
+    line("idle wake-ups", hs, ps, "xclock (seconds)", sprintf("none, unlike; xclock %.2f a second", ps / t))
+    line("idle CPU", hc, cc, "conky %H:%M",
+      sprintf("<= 1.0 and <= 0.05 ms a second; today %.3f, conky %.3f", hc / 1e6 / t, cc / 1e6 / t))
+    line("idle CPU", hc, pc, "xclock (seconds)", sprintf("none, unlike; xclock %.3f ms a second", pc / 1e6 / t))
+    line("idle CPU", hc, fc, "a bare poll(2) loop", sprintf("the floor; it %.3f ms a second", fc / 1e6 / t))
+    line("anonymous memory", ha, ca, "conky %H:%M", sprintf("<= 1.0 and <= 4096 kB; today %d kB, conky %d kB", ha, ca))
+    line("anonymous memory", ha, pa, "xclock (seconds)", sprintf("none, unlike; xclock %d kB", pa))
   }'

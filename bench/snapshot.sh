@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Times `today snapshot` as a whole process (the clock installed with its default skin, the
-# Today screen drawn and written to a PNG) against `today --version`, the same program
-# started and stopped with nothing drawn, the two run in turn. Prints the median wall and
-# processor times of each, the snapshot's ratio to the bare start, and its wall time
-# against the goal of 0.1 s.
+# Times `today snapshot` as a whole process against a cairo program drawing the same screen,
+# the two run in turn, with `today --version` beside them as the floor of starting today at
+# all. Per run:
+#   today snapshot   the clock installed with its default skin: the process starts, the
+#                    Today screen is drawn at 14:07 and written to a PNG
+#   cairo_snapshot   the process starts, the default gradient, the skin's back.png and four
+#                    digits, the date line in cairo's toy text, written to a PNG (bench/)
+#   today --version  today started and stopped with nothing drawn: the start-up floor
+# Prints the median wall and processor times, the snapshot's ratio to each, and how many
+# shared libraries each process loads (the dynamic loader's own count: LD_DEBUG=libs,
+# every library it initialises, dlopen'ed ones included).
 #
-#   bench/snapshot.sh [COUNT]   COUNT pairs of runs (default 20; scripts/bench passes its
-#                               SECONDS); BUILD=dir picks the build (default build/release)
+#   bench/snapshot.sh [COUNT]   COUNT runs of each (default 20; scripts/bench passes its
+#                               SECONDS); BUILD=dir picks the build (default build/bench)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 count=${1:-20}
-build=${BUILD:-$top/build/release}
+build=${BUILD:-$top/build/bench}
 
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target today Ovalmere_files >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOVALMERE_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target today Ovalmere_files cairo_snapshot >/dev/null
 today="$build/host/today"
+peer="$build/bench/cairo_snapshot"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$today" install "$build/Ovalmere.so" --root "$scratch/device" >/dev/null
+skin="$scratch/device/Program Files/Ovalmere/Skins/Default"
+time="2010-03-05 14:07"
 
 # Wall and processor seconds of one run, as "wall cpu".
 timed() {
@@ -26,21 +35,40 @@ timed() {
   { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ printf "%s %.3f\n", $1, $2 + $3 }'
 }
 
+# The shared libraries one run loads, as "all display": display ones are SDL's, X's and
+# Wayland's.
+libraries() {
+  rm -f "$scratch"/ld.*
+  LD_DEBUG=libs LD_DEBUG_OUTPUT="$scratch/ld" "$@" >/dev/null 2>&1
+  cat "$scratch"/ld.* | awk '/calling init:/ { print $NF }' | sort -u \
+    | awk '{ n++ } /libSDL|libX|libxcb|libwayland|libdecor|libxkbcommon/ { d++ } END { printf "%d %d", n, d }'
+}
+
 for _ in $(seq "$count"); do
-  timed "$today" snapshot "$scratch/today.png" --root "$scratch/device" --time "2010-03-05 14:07" >>"$scratch/snapshot"
+  timed "$today" snapshot "$scratch/today.png" --root "$scratch/device" --time "$time" >>"$scratch/snapshot"
+  timed "$peer" "$skin" "$scratch/cairo.png" "$time" >>"$scratch/cairo"
   timed "$today" --version >>"$scratch/start"
 done
+snapshot_libraries=$(libraries "$today" snapshot "$scratch/today.png" --root "$scratch/device" --time "$time")
+cairo_libraries=$(libraries "$peer" "$skin" "$scratch/cairo.png" "$time")
+start_libraries=$(libraries "$today" --version)
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-snapshot_wall=$(cut -d' ' -f1 "$scratch/snapshot" | median)
-snapshot_cpu=$(cut -d' ' -f2 "$scratch/snapshot" | median)
-start_wall=$(cut -d' ' -f1 "$scratch/start" | median)
-start_cpu=$(cut -d' ' -f2 "$scratch/start" | median)
+column() { cut -d' ' -f"$2" "$scratch/$1" | median; }
 
-awk -v sw="$snapshot_wall" -v sc="$snapshot_cpu" -v bw="$start_wall" -v bc="$start_cpu" -v n="$count" '
+awk -v sw="$(column snapshot 1)" -v sc="$(column snapshot 2)" -v pw="$(column cairo 1)" -v pc="$(column cairo 2)" \
+  -v bw="$(column start 1)" -v bc="$(column start 2)" -v sl="$snapshot_libraries" -v pl="$cairo_libraries" \
+  -v bl="$start_libraries" -v n="$count" '
+  function ratio(a, b) { return b ? a / b : 0 }
   BEGIN {
-    printf "today snapshot against today --version, the medians of %d runs of each\n", n
-    printf "%-22s %10s %10s %8s %8s\n", "", "snapshot", "--version", "ratio", "goal"
-    printf "%-22s %10.3f %10.3f %8.2f %8s\n", "wall seconds", sw, bw, (bw ? sw / bw : 0), "<= 0.1 s"
-    printf "%-22s %10.3f %10.3f %8.2f %8s\n", "CPU seconds", sc, bc, (bc ? sc / bc : 0), ""
+    printf "today snapshot, cairo_snapshot and today --version, the medians of %d runs of each\n", n
+    printf "today snapshot wall  %6.2fx cairo_snapshot   (goal <= 1.0; %.3f s against %.3f s)\n", ratio(sw, pw), sw, pw
+    printf "today snapshot CPU   %6.2fx cairo_snapshot   (goal <= 1.0; %.3f s against %.3f s)\n", ratio(sc, pc), sc, pc
+    printf "today snapshot wall  %6.2fx today --version  (goal: the start-up floor; %.3f s)\n", ratio(sw, bw), bw
+    printf "today snapshot CPU   %6.2fx today --version  (goal: the start-up floor; %.3f s)\n", ratio(sc, bc), bc
+    split(sl, s, " ")
+    split(pl, p, " ")
+    split(bl, b, " ")
+    printf "today snapshot libs  %6.2fx cairo_snapshot   (goal: no display library; %d, %d display, against %d;" \
+      " --version %d)\n", ratio(s[1], p[1]), s[1], s[2], p[1], b[1]
   }'
