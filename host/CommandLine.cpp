@@ -1,7 +1,7 @@
 #include "CommandLine.h"
-#include "screen/ItemRegistry.h"
 #include "Quoted.h"
 #include "ScreenOptions.h"
+#include "screen/ItemRegistry.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,13 +1,13 @@
 // today: the Today screen. Shows the items the device's registry lists in a window or in a
 // PNG file, and installs item libraries into the device.
-#include "screen/Background.h"
 #include "CommandLine.h"
-#include "install/ItemInstaller.h"
-#include "install/ItemRemover.h"
 #include "display/DesktopScreen.h"
 #include "display/PngScreen.h"
-#include "loop/ScreenLoop.h"
 #include "display/SdlScreen.h"
+#include "install/ItemInstaller.h"
+#include "install/ItemRemover.h"
+#include "loop/ScreenLoop.h"
+#include "screen/Background.h"
 #include "screen/ItemRegistry.h"
 #include "screen/TodayScreen.h"
 

@@ -36,10 +36,13 @@ std::uint32_t SeenPremultiplied(std::uint32_t overBlack, std::uint32_t overWhite
     for (int shift : { 16, 8, 0 })
         through += Through(overBlack, overWhite, shift);
     std::uint32_t alpha = 255 - (through + 1) / 3;
-    // Over black the item is already its colour times its alpha; a channel can't exceed
-    // the alpha in premultiplied form.
+    // Over black the item is already its colour times its alpha. A channel may come out
+    // above the alpha where the item's own blending rounded otherwise than one alpha
+    // would: kept as it is, the compositor's "over" (src + (1 - alpha) dst, saturated)
+    // still gives what the item drew over black and over white, where a channel cut to
+    // the alpha would darken it.
     std::uint32_t seen = alpha << 24;
     for (int shift : { 16, 8, 0 })
-        seen |= std::min(Channel(overBlack, shift), alpha) << shift;
+        seen |= Channel(overBlack, shift) << shift;
     return seen;
 }

@@ -36,6 +36,23 @@ std::uint32_t Over(std::uint32_t overBlack, std::uint32_t overWhite, std::uint32
     return seen;
 }
 
+// The same through a compositing manager, which blends the three channels by one alpha:
+// the mean of the channels' (text drawn in subpixels lets each channel through by its own
+// amount, which one alpha can't show).
+std::uint32_t OverOneAlpha(std::uint32_t overBlack, std::uint32_t overWhite, std::uint32_t behind)
+{
+    double through = 0;
+    for (int shift : { 16, 8, 0 })
+        through += std::max(0.0, static_cast<double>(Channel(overWhite, shift)) - Channel(overBlack, shift));
+    through /= 3 * 255.0;
+    std::uint32_t seen = 0;
+    for (int shift : { 16, 8, 0 }) {
+        double value = Channel(overBlack, shift) + through * Channel(behind, shift);
+        seen |= static_cast<std::uint32_t>(std::clamp(value + 0.5, 0.0, 255.0)) << shift;
+    }
+    return seen;
+}
+
 PngPicture Solid(int width, int height, std::uint32_t color)
 {
     return { width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFF000000u | color) };
@@ -202,19 +219,25 @@ TEST_P(DesktopCompositingTest, TheWallpaperShowsThroughTheClocksWhichShowTheirOw
             }
         }
         // A compositing manager blends by one alpha for the three channels, where the
-        // screen without one blends each on its own (text drawn in subpixels).
-        int tolerance = compositing ? 12 : 1;
+        // screen without one blends each on its own; a little more room for its rounding.
+        int tolerance = compositing ? 3 : 1;
+        wrong.clear();
         for (const auto& [black, white] : clocks) {
             bool all = true;
             for (int y = 0; y < clockWindow.Height && all; ++y) {
                 for (int x = 0; x < 240 && all; ++x) {
                     int atX = static_cast<int>(clockAt->x) + x;
                     int atY = static_cast<int>(clockAt->y) + y;
-                    std::uint32_t expected
-                        = Over(PixelAt(black, x, y), PixelAt(white, x, y), PixelAt(wallpaper, atX, atY));
+                    std::uint32_t expected = (compositing ? OverOneAlpha : Over)(
+                        PixelAt(black, x, y), PixelAt(white, x, y), PixelAt(wallpaper, atX, atY));
                     if (Distance(PixelAt(screen, atX, atY), expected) > tolerance) {
-                        wrong = "the clock at " + std::to_string(x) + "," + std::to_string(y) + " is off by "
-                            + std::to_string(Distance(PixelAt(screen, atX, atY), expected));
+                        char seen[120];
+                        std::snprintf(seen, sizeof seen,
+                            " (%06X on the screen, %06X expected over %06X; %06X over black, %06X over white)",
+                            PixelAt(screen, atX, atY), expected, PixelAt(wallpaper, atX, atY), PixelAt(black, x, y),
+                            PixelAt(white, x, y));
+                        wrong += "; the clock at " + std::to_string(x) + "," + std::to_string(y) + " is off by "
+                            + std::to_string(Distance(PixelAt(screen, atX, atY), expected)) + seen;
                         all = false;
                     }
                 }
