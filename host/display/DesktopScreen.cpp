@@ -1,5 +1,6 @@
 #include "DesktopScreen.h"
 #include "SeenThrough.h"
+#include "WindowIdentity.h"
 
 #include "platform/wide.h"
 #include "platform/window.h"
@@ -304,7 +305,7 @@ void DesktopScreen::Announce(const ItemWindow& window)
     XStoreName(display, window.Id, title.c_str());
     XChangeProperty(display, window.Id, X->Intern("_NET_WM_NAME"), X->Intern("UTF8_STRING"), 8, PropModeReplace,
         reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    XClassHint names { const_cast<char*>("today"), const_cast<char*>("Today") };
+    XClassHint names { const_cast<char*>(WindowInstanceName), const_cast<char*>(WindowClassName) };
     XSetClassHint(display, window.Id, &names);
     // Input False and no WM_TAKE_FOCUS: a click on a clock leaves the focus where it was.
     XWMHints hints {};

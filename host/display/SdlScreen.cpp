@@ -1,8 +1,11 @@
 #include "SdlScreen.h"
 #include "DisplayConnection.h"
+#include "WindowIdentity.h"
+#include "png/PngFile.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -52,6 +55,20 @@ bool ShowsNothing(const char* driver)
     return name == "dummy" || name == "offscreen";
 }
 
+// The icon the desktop shows for the window, when the program finds its file.
+void SetWindowIcon(SDL_Window* window)
+{
+    std::optional<std::filesystem::path> file = WindowIconFile();
+    Result<PngPicture> icon = file ? ReadPng(*file) : Result<PngPicture>(Failure { "" });
+    if (!icon)
+        return;
+    // Blue, green, red, alpha in memory: SDL's ARGB8888 on a little-endian machine.
+    std::unique_ptr<SDL_Surface, SdlFree<SDL_FreeSurface>> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->Pixels.data(), icon->Width, icon->Height, 32, icon->Width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (surface)
+        SDL_SetWindowIcon(window, surface.get());
+}
+
 Failure SdlFailure(const std::string& what)
 {
     return { what + " (SDL: " + SDL_GetError() + ")" };
@@ -71,6 +88,8 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
     // A clock on the screen is no reason to keep the display awake. SDL reads this as its
     // video starts: set later, it left the screen saver suspended, and reset it every 30 s.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL names the window's class from this as its video starts; one the user set wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", WindowClassName, 0);
     screen->Video = std::make_unique<SdlVideo>();
     if (!screen->Video->Started)
         return SdlFailure("no display to show the screen on");
@@ -88,6 +107,7 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
     if (!screen->Window)
         return SdlFailure("cannot open a window on the display");
     SDL_SetWindowMinimumSize(screen->Window.get(), size.Width, size.Height);
+    SetWindowIcon(screen->Window.get());
     screen->Pixels = X11Presenter::Open(screen->Window.get());
     if (!screen->Pixels && !screen->OpenRenderer())
         return SdlFailure("cannot draw in the window");

@@ -41,6 +41,10 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
         << shown.Width << "x" << shown.Height << ", at the top left " << std::hex << PixelAt(shown, 0, 0);
     EXPECT_EQ(shown.Width, 2 * 240);
     EXPECT_EQ(shown.Height, 2 * 320);
+    // The class the menu entry's StartupWMClass names, and the icon the build made.
+    std::string properties = Display->Properties(*window);
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"Today\", \"Today\""), std::string::npos) << properties;
+    EXPECT_NE(properties.find("Icon (48 x 48)"), std::string::npos) << "no _NET_WM_ICON";
 
     ASSERT_TRUE(Display->Click(*window, 2 * 100, 2 * 30));
     EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == 1; }, Patience));
