@@ -30,7 +30,7 @@ const char* const TodayUsage
       "                    Ctrl+drag left it, kept in ~/.config/today/desktop-places, else top-right)\n"
       "  --no-reload       run, desktop: don't show the items again when their files or the registry change\n"
       "  --autostart on|off\n"
-      "                    run: start the Today screen with the desktop session, or no longer; then exit\n"
+      "                    run, desktop: start it so with the desktop session, or no longer; then exit\n"
       "  --tap X,Y         snapshot: press and release the stylus there first (repeatable)\n"
       "  --press X,Y       snapshot: hold the stylus there while rendering\n"
       "  --name NAME       install: the item's name (default the library's file name)\n"
@@ -214,7 +214,7 @@ const std::vector<OptionSpec>& Specs()
         { "--zoom", Needs::Value, { TodayCommand::Run, TodayCommand::Desktop }, ApplyZoom },
         { "--at", Needs::Value, { TodayCommand::Desktop }, ApplyAt },
         { "--no-reload", Needs::Nothing, { TodayCommand::Run, TodayCommand::Desktop }, ApplyNoReload },
-        { "--autostart", Needs::Value, { TodayCommand::Run }, ApplyAutostart },
+        { "--autostart", Needs::Value, { TodayCommand::Run, TodayCommand::Desktop }, ApplyAutostart },
         { "--tap", Needs::Value, { TodayCommand::Snapshot }, ApplyTap },
         { "--press", Needs::Value, { TodayCommand::Snapshot }, ApplyPress },
         { "--name", Needs::Value, { TodayCommand::Install }, ApplyName },

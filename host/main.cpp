@@ -55,12 +55,30 @@ Result<std::unique_ptr<TodayScreen>> StartScreen(std::unique_ptr<Background> bac
     return screen;
 }
 
-// What the autostart entry starts: this program, run with the options given beside
-// --autostart, its paths made absolute, since the session starts it from elsewhere.
-std::vector<std::string> RunCommand(const TodayOptions& options)
+// The text --at takes for the place.
+std::string PlaceText(const DesktopPlace& place)
+{
+    if (place.Point)
+        return std::to_string(place.Point->x) + "," + std::to_string(place.Point->y);
+    switch (place.Corner) {
+    case DesktopCorner::TopLeft:
+        return "top-left";
+    case DesktopCorner::TopRight:
+        return "top-right";
+    case DesktopCorner::BottomLeft:
+        return "bottom-left";
+    case DesktopCorner::BottomRight:
+        return "bottom-right";
+    }
+    return "top-right";
+}
+
+// What the autostart entry starts: this program with the verb, and the options given
+// beside --autostart, its paths made absolute, since the session starts it from elsewhere.
+std::vector<std::string> SessionCommand(const TodayOptions& options, const char* verb)
 {
     std::error_code error;
-    std::vector<std::string> command = { std::filesystem::read_symlink("/proc/self/exe", error).string(), "run" };
+    std::vector<std::string> command = { std::filesystem::read_symlink("/proc/self/exe", error).string(), verb };
     auto add = [&](const char* option, const std::string& value) {
         command.push_back(option);
         command.push_back(value);
@@ -76,20 +94,27 @@ std::vector<std::string> RunCommand(const TodayOptions& options)
         add("--wallpaper", std::filesystem::absolute(*options.Wallpaper, error).string());
     if (options.Zoom)
         add("--zoom", std::to_string(*options.Zoom));
+    if (options.Place)
+        add("--at", PlaceText(*options.Place));
     if (!options.FollowFiles)
         command.push_back("--no-reload");
     return command;
 }
 
+// Writes or removes the autostart entry for the verb, and says which.
+int SetSessionStart(const TodayOptions& options, const char* verb)
+{
+    auto told = SetAutostart(*options.StartWithSession, SessionCommand(options, verb));
+    if (!told)
+        return Fail(told.Error(), Failed);
+    std::cout << *told << '\n';
+    return 0;
+}
+
 int Run(const TodayOptions& options)
 {
-    if (options.StartWithSession) {
-        auto told = SetAutostart(*options.StartWithSession, RunCommand(options));
-        if (!told)
-            return Fail(told.Error(), Failed);
-        std::cout << *told << '\n';
-        return 0;
-    }
+    if (options.StartWithSession)
+        return SetSessionStart(options, "run");
     if (options.Time && !Device::StartClockAt(*options.Time))
         return Fail("--time: the device's clock can't start at that time", BadUsage);
     auto background = MakeBackground(options);
@@ -110,6 +135,8 @@ int Run(const TodayOptions& options)
 // through; the host's own background is shown where the desktop has none.
 int Desktop(const TodayOptions& options)
 {
+    if (options.StartWithSession)
+        return SetSessionStart(options, "desktop");
     if (options.Time && !Device::StartClockAt(*options.Time))
         return Fail("--time: the device's clock can't start at that time", BadUsage);
     auto own = MakeBackground(options);

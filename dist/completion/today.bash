@@ -36,6 +36,10 @@ _today()
         COMPREPLY=($(compgen -W 'on off' -- "$cur"))
         return
         ;;
+    --at)
+        COMPREPLY=($(compgen -W 'top-left top-right bottom-left bottom-right' -- "$cur"))
+        return
+        ;;
     --screen | --dpi | --time | --zoom | --tap | --press | --name)
         return
         ;;
@@ -45,6 +49,7 @@ _today()
         local options='--root --screen --dpi --time --wallpaper --help --version'
         case $verb in
         run | "") options+=' --zoom --no-reload --autostart' ;;
+        desktop) options+=' --zoom --at --no-reload --autostart' ;;
         snapshot) options+=' --tap --press' ;;
         install) options+=' --name' ;;
         esac
@@ -53,7 +58,7 @@ _today()
     fi
 
     case $verb in
-    "") COMPREPLY=($(compgen -W 'run snapshot install remove' -- "$cur")) ;;
+    "") COMPREPLY=($(compgen -W 'run desktop snapshot install remove' -- "$cur")) ;;
     snapshot) _filedir png ;;
     install) _filedir so ;;
     remove)

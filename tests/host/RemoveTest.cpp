@@ -122,6 +122,16 @@ TEST_F(RemoveTest, AutostartWritesTheEntryOnceAndRemovesIt)
     EXPECT_EQ(run("off").ExitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_EQ(run("off").ExitCode, 0);
+
+    // The clocks on the desktop start with the session the same way, where they were put.
+    ProcessResult desktop
+        = RunProgram(TODAY_COMMAND, { "desktop", "--autostart", "on", "--root", Root.string(), "--at", "bottom-left" },
+            Scratch, { "XDG_CONFIG_HOME=" + config.string() });
+    ASSERT_EQ(desktop.ExitCode, 0) << desktop.Err;
+    EXPECT_NE(
+        ReadWholeFile(entry).find("Exec=" TODAY_COMMAND " desktop --root " + Root.string() + " --at bottom-left\n"),
+        std::string::npos)
+        << ReadWholeFile(entry);
 }
 
 TEST(AutostartEntryTest, QuotesAnArgumentAsTheExecKeyReadsIt)

@@ -58,11 +58,12 @@ zsh_complete() {
 }
 
 for shell in bash fish zsh; do
-  expect $shell "today " "$(${shell}_complete today 'today ')" $'install\nremove\nrun\nsnapshot'
+  expect $shell "today " "$(${shell}_complete today 'today ')" $'desktop\ninstall\nremove\nrun\nsnapshot'
 done
 for shell in bash fish zsh; do
   expect $shell "ovalmere " "$(${shell}_complete ovalmere 'ovalmere ')" $'check\nedit\nshow\nskin'
   expect $shell "ovalmere edit --s" "$(${shell}_complete ovalmere "ovalmere edit --root $device --s")" --skin
+  expect $shell "today desktop --at " "$(${shell}_complete today "today desktop --at ")" $'bottom-left\nbottom-right\ntop-left\ntop-right'
   expect $shell "today remove" "$(${shell}_complete today "today remove --root $device ")" $'Ovalmere\nWeather Two'
   expect $shell "ovalmere skin make" "$(${shell}_complete ovalmere "ovalmere skin make --root $device ")" $'Blue\nDefault'
 done
