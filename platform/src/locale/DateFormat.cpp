@@ -120,14 +120,5 @@ int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR for
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    int needed = static_cast<int>(text->size()) + 1;
-    if (size == 0)
-        return needed;
-    if (needed > size) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::copy(text->begin(), text->end(), buffer);
-    buffer[text->size()] = 0;
-    return needed;
+    return Platform::CopyLocaleText(*text, buffer, size);
 }

@@ -137,6 +137,20 @@ void FailLocale(bool fail)
 
 } // namespace Testing
 
+int Platform::CopyLocaleText(const std::u16string& text, LPWSTR buffer, int size)
+{
+    int needed = static_cast<int>(text.size()) + 1;
+    if (size == 0)
+        return needed;
+    if (needed > size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(text.begin(), text.end(), buffer);
+    buffer[text.size()] = 0;
+    return needed;
+}
+
 int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size)
 {
     int langInfo = LangInfoItem(item);
@@ -150,16 +164,7 @@ int GetLocaleInfoW(LCID locale, LCTYPE item, LPWSTR buffer, int size)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    int needed = static_cast<int>(text->size()) + 1;
-    if (size == 0)
-        return needed;
-    if (needed > size) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::copy(text->begin(), text->end(), buffer);
-    buffer[text->size()] = 0;
-    return needed;
+    return Platform::CopyLocaleText(*text, buffer, size);
 }
 
 const char* Device::TimeLocaleName()
