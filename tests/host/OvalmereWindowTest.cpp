@@ -83,4 +83,55 @@ TEST_F(OvalmereWindowTest, ANewColourInTheSettingsFileShowsInTheWindow)
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
 }
 
+// The pixels of the window's rows from top (inclusive) to bottom (exclusive) that are
+// exactly the colour.
+std::size_t CountIn(const PngPicture& window, int top, int bottom, std::uint32_t color)
+{
+    std::size_t count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, window.Height); ++y) {
+        for (int x = 0; x < window.Width; ++x)
+            count += (window.Pixels[static_cast<std::size_t>(y) * window.Width + x] & 0xFFFFFF) == color;
+    }
+    return count;
+}
+
+TEST_F(OvalmereWindowTest, TwoClocksInstalledUnderTheirOwnNamesEachFollowTheirOwnSettings)
+{
+    constexpr std::uint32_t Green = 0x00FF00;
+    constexpr std::uint32_t Red = 0xFF0000;
+    ASSERT_EQ(Today({ "install", OVALMERE_LIBRARY }).ExitCode, 0);
+    ASSERT_EQ(Today({ "install", OVALMERE_LIBRARY, "--name", "Berlin" }).ExitCode, 0);
+    std::u16string home = u"\\Program Files\\Ovalmere\\Ovalmere.txt";
+    std::u16string berlin = u"\\Program Files\\Berlin\\Ovalmere.txt";
+    SetSettings(home, { { "Font", "Tahoma,12,B" }, { "Color", "00FF00" } });
+    SetSettings(berlin, { { "Font", "Tahoma,12,B" }, { "Color", "00FF00" } });
+    // Where the first clock ends: below its date line, above the second clock's.
+    ASSERT_EQ(Today({ "snapshot", ScratchFile("two.png").string() }).ExitCode, 0);
+    PngPicture two = ReadPicture(ScratchFile("two.png"));
+    int firstLineEnd = 0;
+    while (firstLineEnd < two.Height && CountIn(two, 0, firstLineEnd, Green) == 0)
+        ++firstLineEnd;
+    while (firstLineEnd < two.Height && CountIn(two, firstLineEnd, firstLineEnd + 1, Green) > 0)
+        ++firstLineEnd;
+    ASSERT_GT(CountIn(two, firstLineEnd, two.Height, Green), 0u) << "the second clock's date line is not green";
+
+    auto today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    SetSettings(berlin, { { "Color", "FF0000" } });
+    PngPicture shown;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            shown = Display->ReadWindow(window);
+            return CountIn(shown, firstLineEnd, shown.Height, Red) > 0
+                && CountIn(shown, firstLineEnd, shown.Height, Green) == 0;
+        },
+        Patience))
+        << "the second clock's date line did not turn red";
+    EXPECT_GT(CountIn(shown, 0, firstLineEnd, Green), 0u) << "the first clock's date line is no longer green";
+    EXPECT_EQ(CountIn(shown, 0, firstLineEnd, Red), 0u);
+    EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
+    EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
+}
+
 } // namespace
