@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "Joined.h"
 #include "Quoted.h"
 #include "ScreenOptions.h"
 #include "screen/ItemRegistry.h"
@@ -365,7 +366,7 @@ Result<TodayOptions> ParseCommandLine(const std::vector<std::string_view>& argum
         if (!commands.empty() && std::find(commands.begin(), commands.end(), options.Command) == commands.end()) {
             std::string names;
             for (TodayCommand named : commands)
-                names += (names.empty() ? "" : " and ") + std::string(CommandName(named));
+                AppendJoined(names, " and ", CommandName(named));
             return Failure { std::string(option.Spec->Name) + " is for " + names + " only" };
         }
         if (auto applied = option.Spec->Apply(options, option); !applied)

@@ -1,6 +1,7 @@
 // today: the Today screen. Shows the items the device's registry lists in a window or in a
 // PNG file, and installs item libraries into the device.
 #include "CommandLine.h"
+#include "Joined.h"
 #include "display/DesktopScreen.h"
 #include "display/PngScreen.h"
 #include "display/SdlScreen.h"
@@ -229,7 +230,7 @@ int Remove(const TodayOptions& options)
     if (!name) {
         std::string listed;
         for (const ListedItem& item : ListedItems())
-            listed += (listed.empty() ? "" : ", ") + WideToUtf8(item.Name);
+            AppendJoined(listed, ", ", WideToUtf8(item.Name));
         return Fail("remove: the device at " + Device::Root().string() + " lists no item named " + options.Item
                 + (listed.empty() ? std::string(" (it lists none)") : " (it lists " + listed + ")"),
             BadUsage);
@@ -251,7 +252,7 @@ int Remove(const TodayOptions& options)
         if (!removed->Kept.empty()) {
             std::string kept;
             for (const std::string& file : removed->Kept)
-                kept += (kept.empty() ? "" : ", ") + file;
+                AppendJoined(kept, ", ", file);
             std::cout << "Kept in " << folder << " what you changed or added since the install: " << kept << '\n';
         }
         break;

@@ -1,4 +1,5 @@
 #include "AutostartEntry.h"
+#include "Joined.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -70,7 +71,7 @@ std::string AutostartText(const std::vector<std::string>& command)
 {
     std::string exec;
     for (const std::string& argument : command)
-        exec += (exec.empty() ? "" : " ") + ExecArgument(argument);
+        AppendJoined(exec, " ", ExecArgument(argument));
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Ovalmere Today screen\n"

@@ -1,4 +1,5 @@
 #include "ChosenItem.h"
+#include "Joined.h"
 
 #include "2-settings/ItemRegistration.h"
 
@@ -14,7 +15,7 @@ std::string NameList(const std::vector<WideString>& names)
 {
     std::string list;
     for (const WideString& name : names)
-        list += (list.empty() ? "" : ", ") + WideToUtf8(name);
+        AppendJoined(list, ", ", WideToUtf8(name));
     return list;
 }
 

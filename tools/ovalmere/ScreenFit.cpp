@@ -1,4 +1,5 @@
 #include "ScreenFit.h"
+#include "Joined.h"
 
 #include "1-today/GdiSelection.h"
 #include "1-today/ImagingContext.h"
@@ -111,7 +112,7 @@ void CheckDateLine(const ClockItem& item, const FaceLayout& layout, const Checke
     if (widest.Width > room)
         cut = Pixels(widest.Width - room) + " of its width";
     if (widest.Height > roomHigh)
-        cut += (cut.empty() ? "" : " and ") + Pixels(widest.Height - roomHigh) + " of its height";
+        AppendJoined(cut, " and ", Pixels(widest.Height - roomHigh) + " of its height");
     if (cut.empty())
         return;
     // Beside the clock it is the place that is too narrow; above or below, the text itself.
