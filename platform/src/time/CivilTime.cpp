@@ -47,11 +47,8 @@ SYSTEMTIME DeviceLocalOf(Milliseconds instant)
     return DateOf(instant, localtime_r);
 }
 
-std::optional<Milliseconds> InstantOfUtc(const SYSTEMTIME& time)
+std::tm PartsOf(const SYSTEMTIME& time)
 {
-    if (time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 || time.wDay > 31 || time.wHour > 23 || time.wMinute > 59
-        || time.wSecond > 59 || time.wMilliseconds > 999)
-        return std::nullopt;
     std::tm parts {};
     parts.tm_year = time.wYear - 1900;
     parts.tm_mon = time.wMonth - 1;
@@ -59,6 +56,15 @@ std::optional<Milliseconds> InstantOfUtc(const SYSTEMTIME& time)
     parts.tm_hour = time.wHour;
     parts.tm_min = time.wMinute;
     parts.tm_sec = time.wSecond;
+    return parts;
+}
+
+std::optional<Milliseconds> InstantOfUtc(const SYSTEMTIME& time)
+{
+    if (time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 || time.wDay > 31 || time.wHour > 23 || time.wMinute > 59
+        || time.wSecond > 59 || time.wMilliseconds > 999)
+        return std::nullopt;
+    std::tm parts = PartsOf(time);
     std::time_t seconds = timegm(&parts);
     // timegm carries a 31 April into May; such a date doesn't exist.
     if (parts.tm_mday != time.wDay)

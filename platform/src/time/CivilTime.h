@@ -21,6 +21,10 @@ SYSTEMTIME UtcOf(Milliseconds instant);
 // The same in the device's own zone, the C library's local time.
 SYSTEMTIME DeviceLocalOf(Milliseconds instant);
 
+// The date and time's fields as the C library takes them, milliseconds and weekday left
+// out.
+std::tm PartsOf(const SYSTEMTIME& time);
+
 // The instant of a date and time in UTC; none for one that doesn't exist (a 31 April, a
 // 25th hour). The day of the week is not looked at.
 std::optional<Milliseconds> InstantOfUtc(const SYSTEMTIME& time);

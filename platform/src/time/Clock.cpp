@@ -59,13 +59,7 @@ bool IsValidTime(const SYSTEMTIME& time)
 // library can't place it.
 std::optional<Milliseconds> FromLocal(const SYSTEMTIME& local)
 {
-    std::tm parts {};
-    parts.tm_year = local.wYear - 1900;
-    parts.tm_mon = local.wMonth - 1;
-    parts.tm_mday = local.wDay;
-    parts.tm_hour = local.wHour;
-    parts.tm_min = local.wMinute;
-    parts.tm_sec = local.wSecond;
+    std::tm parts = Platform::PartsOf(local);
     parts.tm_isdst = -1;
     // mktime answers -1 for an error and for one second before 1970; only a success sets
     // the weekday.
@@ -74,12 +68,6 @@ std::optional<Milliseconds> FromLocal(const SYSTEMTIME& local)
     if (parts.tm_wday < 0)
         return std::nullopt;
     return static_cast<Milliseconds>(seconds) * 1000 + local.wMilliseconds;
-}
-
-// The C library's conversion, in its time zone.
-SYSTEMTIME BreakDown(Milliseconds instant)
-{
-    return Platform::DeviceLocalOf(instant);
 }
 
 // The C library's time zone as tzset last set it.
@@ -115,11 +103,11 @@ SYSTEMTIME ToLocal(Milliseconds instant)
         local.wMilliseconds = static_cast<WORD>(into % 1000);
         return local;
     }
-    SYSTEMTIME local = BreakDown(instant);
+    SYSTEMTIME local = Platform::DeviceLocalOf(instant);
     Milliseconds start = instant - local.wSecond * 1000 - local.wMilliseconds;
     // NOTE: Offsets of old were not whole minutes, so a zone's offset may change within a
     // minute: such a minute is not kept.
-    SYSTEMTIME last = BreakDown(start + 59000);
+    SYSTEMTIME last = Platform::DeviceLocalOf(start + 59000);
     bool whole = last.wYear == local.wYear && last.wMonth == local.wMonth && last.wDay == local.wDay
         && last.wHour == local.wHour && last.wMinute == local.wMinute && last.wSecond == 59;
     minute = { start, whole ? start + 60000 : start, local, zone };
