@@ -2,9 +2,8 @@
 // PNG file, and installs item libraries into the device.
 #include "CommandLine.h"
 #include "Joined.h"
-#include "display/DesktopScreen.h"
+#include "display/DisplayModule.h"
 #include "display/PngScreen.h"
-#include "display/SdlScreen.h"
 #include "install/ItemInstaller.h"
 #include "install/ItemRemover.h"
 #include "loop/ScreenLoop.h"
@@ -121,13 +120,13 @@ int Run(const TodayOptions& options)
     auto background = MakeBackground(options);
     if (!background)
         return Fail(background.Error(), BadUsage);
-    auto window = SdlScreen::Open(options.Zoom);
+    auto window = OpenWindowScreen(options.Zoom);
     if (!window)
         return Fail(window.Error() + "; `today snapshot FILE` renders the screen without one", NoDisplay);
     auto screen = StartScreen(std::move(*background));
     if (!screen)
         return Fail(screen.Error(), Failed);
-    RunScreen(**screen, **window, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
+    RunScreen(**screen, *window->Screen, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
     return 0;
 }
 
@@ -143,7 +142,7 @@ int Desktop(const TodayOptions& options)
     auto own = MakeBackground(options);
     if (!own)
         return Fail(own.Error(), BadUsage);
-    auto desktop = DesktopScreen::Open(options.Place, options.Zoom.value_or(1));
+    auto desktop = OpenDesktopScreen(options.Place, options.Zoom.value_or(1));
     if (!desktop)
         return Fail(desktop.Error(), NoDisplay);
     auto seeThrough = Background::Make(options.Screen.Width, options.Screen.Height, std::nullopt);
@@ -153,8 +152,8 @@ int Desktop(const TodayOptions& options)
     auto screen = StartScreen(std::move(*seeThrough));
     if (!screen)
         return Fail(screen.Error(), Failed);
-    (*desktop)->Attach(**screen, painted, (*own)->Pixels());
-    RunScreen(**screen, **desktop, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
+    desktop->Screen->Attach(**screen, painted, (*own)->Pixels());
+    RunScreen(**screen, *desktop->Screen, options.FollowFiles ? FollowFiles::Yes : FollowFiles::No);
     return 0;
 }
 

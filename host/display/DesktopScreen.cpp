@@ -1,6 +1,7 @@
 #include "DesktopScreen.h"
 #include "SeenThrough.h"
 #include "WindowIdentity.h"
+#include "X11Display.h"
 
 #include "platform/wide.h"
 #include "platform/window.h"
@@ -24,13 +25,6 @@ constexpr std::uint32_t DisplayBit = 1;
 constexpr std::uint32_t SignalBit = 2;
 constexpr std::uint32_t OtherBit = 4;
 
-// A window or pixmap that another client ended meanwhile (a wallpaper setter freeing the
-// old root pixmap) answers an error; the default handler would end the program for it.
-int IgnoreError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 bool IsRgb(const Visual* visual)
 {
     return visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00
@@ -52,28 +46,31 @@ std::uint32_t RgbOf(unsigned long pixel, const Visual* visual)
 
 } // namespace
 
-// The display's connection and what the windows share, freed with it.
+// The display's connection and what the windows share, freed before it.
 struct DesktopScreen::Connection {
+    explicit Connection(std::unique_ptr<X11Display> server)
+        : Server(std::move(server))
+        , Display(Server->Get())
+    {
+    }
     ~Connection()
     {
         if (Context)
             XFreeGC(Display, Context);
         if (Colours)
             XFreeColormap(Display, Colours);
-        XCloseDisplay(Display);
-        XSetErrorHandler(Before);
     }
 
-    Atom Intern(const char* name) const { return XInternAtom(Display, name, False); }
+    Atom Intern(const char* name) const { return Server->Intern(name); }
 
-    ::Display* Display = nullptr;
+    std::unique_ptr<X11Display> Server;
+    ::Display* Display;
     int Screen = 0;
     ::Window Root = 0;
     Visual* Look = nullptr; // the windows' visual: 32-bit ARGB when the server has one
     int Depth = 0;
     Colormap Colours = 0;
     GC Context = nullptr; // made with the first window, for the windows' depth
-    int (*Before)(::Display*, XErrorEvent*) = nullptr;
     int FixesEvents = -1; // XFixes' first event number; -1 without XFixes
     Atom CompositingSelection = 0;
     Atom RootPixmap = 0;
@@ -120,11 +117,10 @@ Result<std::unique_ptr<DesktopScreen>> DesktopScreen::Open(const std::optional<D
     desktop->Place = place;
     desktop->Zoom = zoom;
     desktop->Kept = KeptPlaces::Read();
-    auto x = std::make_unique<Connection>();
-    x->Display = XOpenDisplay(nullptr);
-    if (!x->Display)
-        return Failure { std::string("desktop: cannot open the X11 display ") + name };
-    x->Before = XSetErrorHandler(IgnoreError);
+    auto server = X11Display::Open();
+    if (!server)
+        return Failure { "desktop: " + server.Error() };
+    auto x = std::make_unique<Connection>(std::move(*server));
     x->Screen = DefaultScreen(x->Display);
     x->Root = RootWindow(x->Display, x->Screen);
     XVisualInfo found {};
@@ -195,28 +191,6 @@ std::vector<DesktopScreen::Band> DesktopScreen::Bands() const
     return bands;
 }
 
-RECT DesktopScreen::WorkArea() const
-{
-    RECT area { 0, 0, DisplayWidth(X->Display, X->Screen), DisplayHeight(X->Display, X->Screen) };
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(X->Display, X->Root, X->Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format,
-            &count, &left, &data)
-            == Success
-        && data && format == 32 && count >= 4) {
-        // Format 32 comes as longs, whatever their size.
-        const long* values = reinterpret_cast<const long*>(data);
-        auto at = [values](int i) { return static_cast<LONG>(values[i]); };
-        area = { at(0), at(1), at(0) + at(2), at(1) + at(3) };
-    }
-    if (data)
-        XFree(data);
-    return area;
-}
-
 POINT DesktopScreen::PlaceFor(const std::vector<Band>& bands, std::size_t index) const
 {
     if (!Place) {
@@ -234,7 +208,7 @@ POINT DesktopScreen::PlaceFor(const std::vector<Band>& bands, std::size_t index)
     }
     if (place.Point)
         return { place.Point->x, place.Point->y + above };
-    RECT work = WorkArea();
+    RECT work = X->Server->WorkArea();
     int width = static_cast<int>(bands[index].Area.right - bands[index].Area.left) * Zoom;
     bool right = place.Corner == DesktopCorner::TopRight || place.Corner == DesktopCorner::BottomRight;
     bool bottom = place.Corner == DesktopCorner::BottomLeft || place.Corner == DesktopCorner::BottomRight;
@@ -483,26 +457,8 @@ void DesktopScreen::ReadBehind(ItemWindow& window)
 
 void DesktopScreen::Put(ItemWindow& window, const std::vector<std::uint32_t>& pixels)
 {
-    constexpr int native = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XImage image {};
-    image.width = window.Width(Zoom);
-    image.height = window.Height(Zoom);
-    image.format = ZPixmap;
-    // Xlib only reads an image it puts.
-    image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.data()));
-    image.byte_order = native;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = native;
-    image.bitmap_pad = 32;
-    image.depth = X->Depth;
-    image.bytes_per_line = image.width * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xFF0000;
-    image.green_mask = 0x00FF00;
-    image.blue_mask = 0x0000FF;
-    if (XInitImage(&image))
-        XPutImage(X->Display, window.Id, X->Context, &image, 0, 0, 0, 0, static_cast<unsigned>(image.width),
-            static_cast<unsigned>(image.height));
+    int width = window.Width(Zoom);
+    X->Server->Put(window.Id, X->Context, X->Depth, pixels.data(), width, 0, 0, width, window.Height(Zoom));
 }
 
 void DesktopScreen::Refresh()

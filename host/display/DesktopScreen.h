@@ -5,13 +5,11 @@
 // background pixmap (_XROOTPMAP_ID) under the window, else the host's own background.
 #pragma once
 
+#include "DesktopBackend.h"
 #include "DesktopPlace.h"
 #include "KeptPlaces.h"
 #include "QuitSignals.h"
 #include "ReadyWait.h"
-#include "ScreenBackend.h"
-#include "screen/Background.h"
-#include "screen/TodayScreen.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +20,7 @@
 
 struct _XDisplay;
 
-class DesktopScreen : public ScreenBackend {
+class DesktopScreen : public DesktopBackend {
 public:
     // Connects to the X11 display ($DISPLAY). The first item's window goes at place (the
     // others below it); without one, each where it was left last (KeptPlaces), else below
@@ -34,11 +32,7 @@ public:
     DesktopScreen(const DesktopScreen&) = delete;
     DesktopScreen& operator=(const DesktopScreen&) = delete;
 
-    // The screen whose items it shows, and the background that screen answers the items'
-    // watermark requests with, which the desktop paints black and white from now on (both
-    // outlive this); own is the host's own background (the screen's pixels, 0x00RRGGBB),
-    // shown where the desktop has none. Before the first Show.
-    void Attach(TodayScreen& screen, Background& seeThrough, std::vector<std::uint32_t> own);
+    void Attach(TodayScreen& screen, Background& seeThrough, std::vector<std::uint32_t> own) override;
 
     // Gives each item with a window on the screen a desktop window of its band (making
     // and ending windows as items come and go), paints the items over the other of black
@@ -73,7 +67,6 @@ private:
     // Its place and its size, which is fixed.
     void SetSizeHints(const ItemWindow& window);
     POINT PlaceFor(const std::vector<Band>& bands, std::size_t index) const;
-    RECT WorkArea() const;
     // Copies each band's pixels as the screen shows them now into its window, as drawn
     // over white or over black.
     void Capture(bool overWhite);

@@ -1,5 +1,5 @@
 #include "SdlScreen.h"
-#include "DisplayConnection.h"
+#include "ReadyWait.h"
 #include "WindowIdentity.h"
 #include "png/PngFile.h"
 
@@ -11,11 +11,6 @@
 namespace {
 
 constexpr int LargestDefaultZoom = 4;
-
-// What ReadyWait answers for each descriptor the screen waits on.
-constexpr std::uint32_t DisplayBit = 1;
-constexpr std::uint32_t SignalBit = 2;
-constexpr std::uint32_t OtherBit = 4;
 
 // The largest zoom at which the window, with room for a frame, fits the display.
 int ZoomThatFits(int width, int height)
@@ -108,18 +103,8 @@ Result<std::unique_ptr<SdlScreen>> SdlScreen::Open(std::optional<int> zoom)
         return SdlFailure("cannot open a window on the display");
     SDL_SetWindowMinimumSize(screen->Window.get(), size.Width, size.Height);
     SetWindowIcon(screen->Window.get());
-    screen->Pixels = X11Presenter::Open(screen->Window.get());
-    if (!screen->Pixels && !screen->OpenRenderer())
+    if (!screen->OpenRenderer())
         return SdlFailure("cannot draw in the window");
-    // Without a wait of its own, the screen waits as SDL does.
-    if (int display = DisplayDescriptor(screen->Window.get()); display >= 0) {
-        screen->Waiting = ReadyWait::Open();
-        if (screen->Waiting && screen->Waiting->Add(display, DisplayBit)
-            && (!screen->Signals || screen->Waiting->Add(screen->Signals->Descriptor(), SignalBit)))
-            screen->Display = display;
-        else
-            screen->Waiting.reset();
-    }
     return screen;
 }
 
@@ -144,12 +129,6 @@ bool SdlScreen::OpenRenderer()
 
 Result<void> SdlScreen::Show()
 {
-    if (Pixels) {
-        RECT changed = Device::TakeScreenChanges();
-        Pixels->Show(Device::ScreenPixels(), changed);
-        MayHaveRead = true;
-        return {};
-    }
     Device::ScreenSettings size = Device::Screen();
     if (SDL_UpdateTexture(Texture.get(), nullptr, Device::ScreenPixels(), size.Width * 4) != 0)
         return SdlFailure("cannot update the window");
@@ -159,11 +138,6 @@ Result<void> SdlScreen::Show()
 
 void SdlScreen::Present()
 {
-    MayHaveRead = true;
-    if (Pixels) {
-        Pixels->ShowAll(Device::ScreenPixels());
-        return;
-    }
     SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(Renderer.get());
     SDL_RenderCopy(Renderer.get(), Texture.get(), nullptr, nullptr);
@@ -172,47 +146,6 @@ void SdlScreen::Present()
 
 void SdlScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 {
-    if (Display < 0) {
-        WaitForSdl(until);
-    } else {
-        // SDL's queue fills only when its events are pumped, and each pump is emptied at
-        // once: a wake-up with nothing from the display calls no SDL at all.
-        if (MayHaveRead || WaitForDisplay(until)) {
-            SDL_PumpEvents();
-            MayHaveRead = false;
-            SDL_Event event;
-            while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-                Handle(event);
-        }
-    }
-    if (Exposed) {
-        Exposed = false;
-        Present();
-    }
-}
-
-void SdlScreen::WakeOnReadable(int descriptor)
-{
-    if (Waiting && Other >= 0)
-        Waiting->Remove(Other);
-    Other = descriptor;
-    // A descriptor the wait can't take is looked at as it is without a display's.
-    if (Waiting && Other >= 0 && !Waiting->Add(Other, OtherBit)) {
-        Waiting.reset();
-        Display = -1;
-    }
-}
-
-bool SdlScreen::WaitForDisplay(std::optional<Device::LoopClock::time_point> until)
-{
-    std::uint32_t ready = Waiting->Wait(MillisecondsUntil(until));
-    OtherReadable = OtherReadable || (ready & OtherBit) != 0;
-    return (ready & DisplayBit) != 0;
-}
-
-void SdlScreen::WaitForSdl(std::optional<Device::LoopClock::time_point> until)
-{
-    // SDL can't wait on another descriptor: look at it at least this often.
     constexpr auto OtherLookEvery = std::chrono::milliseconds(250);
     if (Other >= 0 && (!until || *until > Device::LoopClock::now() + OtherLookEvery))
         until = Device::LoopClock::now() + OtherLookEvery;
@@ -224,6 +157,10 @@ void SdlScreen::WaitForSdl(std::optional<Device::LoopClock::time_point> until)
     while (got) {
         Handle(event);
         got = SDL_PollEvent(&event) == 1;
+    }
+    if (Exposed) {
+        Exposed = false;
+        Present();
     }
 }
 
@@ -246,30 +183,21 @@ void SdlScreen::Handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !StylusDown) {
             StylusDown = true;
-            POINT at = ToScreen(event.button.x, event.button.y);
-            Device::PressStylus(at.x, at.y);
+            Device::PressStylus(event.button.x, event.button.y);
         }
         break;
     case SDL_MOUSEMOTION:
         if (StylusDown) {
-            POINT at = ToScreen(event.motion.x, event.motion.y);
-            Device::MoveStylus(at.x, at.y);
+            Device::MoveStylus(event.motion.x, event.motion.y);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && StylusDown) {
             StylusDown = false;
-            POINT at = ToScreen(event.button.x, event.button.y);
-            Device::ReleaseStylus(at.x, at.y);
+            Device::ReleaseStylus(event.button.x, event.button.y);
         }
         break;
     default:
         break;
     }
-}
-
-POINT SdlScreen::ToScreen(int x, int y) const
-{
-    // SDL's renderer maps the mouse itself.
-    return Pixels ? Pixels->ToScreen(x, y) : POINT { x, y };
 }

@@ -1,38 +1,13 @@
 #include "X11Presenter.h"
+#include "X11Display.h"
 
 #include "platform/device.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <bit>
 
 namespace {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-
-// True when the window's pixels are 0x00RRGGBB in 32 bits, so that the screen's pixels go
-// to the server as they are, as SDL sends them. (Xvfb's default visual is DirectColor, as
-// SDL takes it.)
-bool TakesPixelsAsTheyAre(Display* display, const XWindowAttributes& attributes)
-{
-    const Visual* visual = attributes.visual;
-    bool colour = visual->c_class == TrueColor || visual->c_class == DirectColor;
-    if (attributes.depth != 24 || !colour || visual->red_mask != 0xFF0000 || visual->green_mask != 0x00FF00
-        || visual->blue_mask != 0x0000FF)
-        return false;
-    int count = 0;
-    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-    if (!formats)
-        return false;
-    bool thirtyTwo = std::any_of(formats, formats + count,
-        [](const XPixmapFormatValues& format) { return format.depth == 24 && format.bits_per_pixel == 32; });
-    XFree(formats);
-    return thirtyTwo;
-}
-#endif
 
 // Rounds towards minus infinity, so that the black left of and above the screen maps to
 // negative screen pixels.
@@ -43,33 +18,27 @@ int DivideDown(int value, int by)
 
 } // namespace
 
-std::unique_ptr<X11Presenter> X11Presenter::Open(SDL_Window* window)
+X11Presenter::X11Presenter(const X11Display& display, unsigned long window, int width, int height)
+    : Connection(display)
+    , Target(window)
+    , Context(XCreateGC(display.Get(), window, 0, nullptr))
+    , WindowWidth(width)
+    , WindowHeight(height)
 {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    Display* display = info.info.x11.display;
-    ::Window target = info.info.x11.window;
-    XWindowAttributes attributes {};
-    if (!XGetWindowAttributes(display, target, &attributes) || !TakesPixelsAsTheyAre(display, attributes))
-        return nullptr;
-    GC context = XCreateGC(display, target, 0, nullptr);
-    if (!context)
-        return nullptr;
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter(window, display, target, context));
-    presenter->LayOut();
-    return presenter;
-#else
-    (void)window;
-    return nullptr;
-#endif
+    LayOut();
 }
 
 X11Presenter::~X11Presenter()
 {
-    XFreeGC(Connection, Context);
+    XFreeGC(Connection.Get(), Context);
+}
+
+bool X11Presenter::Resize(int width, int height)
+{
+    bool changed = width != WindowWidth || height != WindowHeight;
+    WindowWidth = width;
+    WindowHeight = height;
+    return changed;
 }
 
 void X11Presenter::Show(const std::uint32_t* pixels, const RECT& area)
@@ -83,7 +52,7 @@ void X11Presenter::Show(const std::uint32_t* pixels, const RECT& area)
         std::min<LONG>(area.bottom, size.Height) };
     if (TakeChanged(pixels, changed)) {
         Put(pixels, changed);
-        XFlush(Connection);
+        XFlush(Connection.Get());
     }
 }
 
@@ -93,11 +62,11 @@ void X11Presenter::ShowAll(const std::uint32_t* pixels)
     Device::ScreenSettings size = Device::Screen();
     int shownWidth = size.Width * Zoom;
     int shownHeight = size.Height * Zoom;
-    XSetForeground(Connection, Context, 0);
-    auto black = [this](int x, int y, int width, int height) {
+    Display* display = Connection.Get();
+    XSetForeground(display, Context, 0);
+    auto black = [&](int x, int y, int width, int height) {
         if (width > 0 && height > 0)
-            XFillRectangle(
-                Connection, Target, Context, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+            XFillRectangle(display, Target, Context, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     };
     int left = static_cast<int>(Origin.x);
     int top = static_cast<int>(Origin.y);
@@ -107,7 +76,7 @@ void X11Presenter::ShowAll(const std::uint32_t* pixels)
     black(left + shownWidth, top, WindowWidth - left - shownWidth, shownHeight);
     Shown.assign(pixels, pixels + static_cast<std::size_t>(size.Width) * size.Height);
     Put(pixels, RECT { 0, 0, size.Width, size.Height });
-    XFlush(Connection);
+    XFlush(Connection.Get());
 }
 
 bool X11Presenter::TakeChanged(const std::uint32_t* pixels, RECT& area)
@@ -141,7 +110,7 @@ void X11Presenter::Put(const std::uint32_t* pixels, const RECT& area)
     int x = static_cast<int>(Origin.x + area.left * Zoom);
     int y = static_cast<int>(Origin.y + area.top * Zoom);
     if (Zoom == 1) {
-        PutImage(from, screenWidth, x, y, width, height);
+        Connection.Put(Target, Context, 24, from, screenWidth, x, y, width, height);
         return;
     }
     int zoomedWidth = width * Zoom;
@@ -154,13 +123,12 @@ void X11Presenter::Put(const std::uint32_t* pixels, const RECT& area)
         for (int copy = 1; copy < Zoom; ++copy)
             to = std::copy_n(first, zoomedWidth, to);
     }
-    PutImage(Zoomed.data(), zoomedWidth, x, y, zoomedWidth, height * Zoom);
+    Connection.Put(Target, Context, 24, Zoomed.data(), zoomedWidth, x, y, zoomedWidth, height * Zoom);
 }
 
 void X11Presenter::LayOut()
 {
     Device::ScreenSettings size = Device::Screen();
-    SDL_GetWindowSize(Sdl, &WindowWidth, &WindowHeight);
     Zoom = size.Width > 0 && size.Height > 0
         ? std::max(1, std::min(WindowWidth / size.Width, WindowHeight / size.Height))
         : 1;
@@ -170,28 +138,4 @@ void X11Presenter::LayOut()
 POINT X11Presenter::ToScreen(int x, int y) const
 {
     return { DivideDown(x - static_cast<int>(Origin.x), Zoom), DivideDown(y - static_cast<int>(Origin.y), Zoom) };
-}
-
-void X11Presenter::PutImage(const std::uint32_t* pixels, int stride, int x, int y, int width, int height)
-{
-    constexpr int native = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XImage image {};
-    image.width = width;
-    image.height = height;
-    image.format = ZPixmap;
-    // Xlib only reads an image it puts.
-    image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
-    image.byte_order = native;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = native;
-    image.bitmap_pad = 32;
-    image.depth = 24;
-    image.bytes_per_line = stride * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xFF0000;
-    image.green_mask = 0x00FF00;
-    image.blue_mask = 0x0000FF;
-    if (XInitImage(&image))
-        XPutImage(Connection, Target, Context, &image, 0, 0, x, y, static_cast<unsigned>(width),
-            static_cast<unsigned>(height));
 }

@@ -1,8 +1,8 @@
-// Shows the device's screen in SDL's window on an X11 display through Xlib, with no answer
-// awaited from the server: SDL's present waits for one (XSync) each time, which costs the
-// clock a wake-up of its own once a minute. Only the pixels that changed since they were
-// last shown are sent (the rectangle around them), so that they fit the connection's buffer
-// at any zoom and the send doesn't wait either. Xlib's names stay in the .cpp.
+// Shows the device's screen in a window on an X11 display, zoomed sharply, with no answer
+// awaited from the server: a wait for one (XSync) each time would cost the clock a wake-up
+// of its own once a minute. Only the pixels that changed since they were last shown are
+// sent (the rectangle around them), so that they fit the connection's buffer at any zoom
+// and the send doesn't wait either. Xlib's names stay in the .cpp.
 #pragma once
 
 #include "platform/types.h"
@@ -11,15 +11,14 @@
 #include <memory>
 #include <vector>
 
-struct SDL_Window;
-struct _XDisplay;
+class X11Display;
 struct _XGC;
 
 class X11Presenter {
 public:
-    // For a window on an X11 display that takes 0x00RRGGBB pixels as they are (24 bits in
-    // 32); null for any other, which SDL's renderer shows.
-    static std::unique_ptr<X11Presenter> Open(SDL_Window* window);
+    // For a window of the display, of a visual that takes 0x00RRGGBB pixels as they are
+    // (24 bits in 32), width × height window pixels.
+    X11Presenter(const X11Display& display, unsigned long window, int width, int height);
     ~X11Presenter();
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
@@ -30,17 +29,13 @@ public:
     // Lays the screen out again for the window's size, at the largest whole zoom that fits,
     // in the middle, and shows all of it with black around.
     void ShowAll(const std::uint32_t* pixels);
+    // Takes the window's size, laid out at the next ShowAll; false when it is the one it
+    // had.
+    bool Resize(int width, int height);
     // The screen pixel under a window pixel; outside the screen where the black is.
     POINT ToScreen(int x, int y) const;
 
 private:
-    X11Presenter(SDL_Window* window, _XDisplay* connection, unsigned long target, _XGC* context)
-        : Sdl(window)
-        , Connection(connection)
-        , Target(target)
-        , Context(context)
-    {
-    }
     // The zoom and the origin for the window's size.
     void LayOut();
     // Shrinks the area (within the screen) to the rectangle around its pixels that differ
@@ -48,14 +43,12 @@ private:
     bool TakeChanged(const std::uint32_t* pixels, RECT& area);
     // Sends that area of the screen's pixels, at the zoom.
     void Put(const std::uint32_t* pixels, const RECT& area);
-    void PutImage(const std::uint32_t* pixels, int stride, int x, int y, int width, int height);
 
-    SDL_Window* Sdl;
-    _XDisplay* Connection; // SDL's, which outlives this
+    const X11Display& Connection; // which outlives this
     unsigned long Target; // the window's X id
     _XGC* Context;
-    int WindowWidth = 0;
-    int WindowHeight = 0;
+    int WindowWidth;
+    int WindowHeight;
     int Zoom = 1;
     POINT Origin {}; // where the screen's top left is in the window
     std::vector<std::uint32_t> Shown; // the screen's pixels as the window shows them

@@ -47,14 +47,15 @@ protected:
                                              << std::hex << seen << ", not " << color;
     }
 
-    std::unique_ptr<ChildProcess> StartToday(std::vector<std::string> arguments)
+    // environment: variables besides the display's.
+    std::unique_ptr<ChildProcess> StartToday(
+        std::vector<std::string> arguments, std::vector<std::string> environment = {})
     {
         arguments.insert(arguments.begin(), "run");
         arguments.insert(arguments.end(), { "--root", Root.string() });
-        return std::make_unique<ChildProcess>(TODAY_COMMAND, arguments,
-            std::vector<std::string> {
-                Display->Variable(), "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_DISPLAY_SUPPRESSIONS },
-            ScratchFile("run.log"));
+        environment.insert(environment.end(),
+            { Display->Variable(), "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_DISPLAY_SUPPRESSIONS });
+        return std::make_unique<ChildProcess>(TODAY_COMMAND, arguments, environment, ScratchFile("run.log"));
     }
 
     // The window shows picture in its middle, each of its pixels zoom × zoom window

@@ -60,6 +60,41 @@ TEST_F(RunWindowTest, TheWindowShowsTheScreenZoomedSharplyAndTheMouseTapsTheItem
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
 }
 
+// On X11 the window is Xlib's alone; SDL, asked for, shows the same screen and takes the
+// same taps.
+TEST_F(RunWindowTest, TheX11WindowMapsNoSdlAndSdlAskedForShowsAndTapsTheSame)
+{
+    AddTappableItem();
+    ASSERT_EQ(Today({ "snapshot", ScratchFile("expected.png").string() }).ExitCode, 0);
+    PngPicture expected = ReadPicture(ScratchFile("expected.png"));
+    std::size_t taps = 0;
+    for (bool sdl : { false, true }) {
+        SCOPED_TRACE(sdl ? "SDL_VIDEODRIVER=x11" : "Xlib");
+        auto today = StartToday(
+            { "--zoom", "2" }, sdl ? std::vector<std::string> { "SDL_VIDEODRIVER=x11" } : std::vector<std::string> {});
+        std::string window = WaitForWindow();
+        ASSERT_FALSE(window.empty());
+        PngPicture shown;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                shown = Display->ReadWindow(window);
+                return Shows(shown, expected, 2);
+            },
+            Patience))
+            << shown.Width << "x" << shown.Height << ", at the top left " << std::hex << PixelAt(shown, 0, 0);
+        std::string maps = ReadWholeFile("/proc/" + std::to_string(today->Id()) + "/maps");
+        EXPECT_EQ(maps.find("libSDL2") != std::string::npos, sdl);
+        EXPECT_NE(maps.find(sdl ? "today-sdl.so" : "today-x11.so"), std::string::npos);
+        ASSERT_TRUE(Display->Click(window, 2 * 100, 2 * 30));
+        ++taps;
+        EXPECT_TRUE(WaitFor([&] { return LogLines("tapped.log").size() == taps; }, Patience));
+        EXPECT_EQ(today->Stop(SIGINT, Patience), 0) << ReadWholeFile(ScratchFile("run.log"));
+        EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")), "");
+        // The server ends the window once it sees the connection gone.
+        EXPECT_TRUE(WaitFor([&] { return !Display->FindWindow("Today", std::chrono::milliseconds(0)); }, Patience));
+    }
+}
+
 TEST_F(RunWindowTest, AResizedWindowShowsTheScreenInItsMiddleAtTheLargestWholeZoomThatFits)
 {
     AddTappableItem();

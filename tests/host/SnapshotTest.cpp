@@ -43,6 +43,26 @@ TEST_F(SnapshotTest, AnEmptyDeviceShowsTheBackgroundAtTheScreensSize)
             + ": larger than 16 MiB, so not read; the file is left as it is\n");
 }
 
+// The display's libraries are the window's: a snapshot, on a machine without a display,
+// maps none of them, nor the modules that hold them.
+TEST_F(SnapshotTest, ASnapshotMapsNoDisplayLibrary)
+{
+    AddItem(u"Item", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" } });
+    std::filesystem::path file = ScratchFile("snapshot.png");
+    ProcessResult run = RunProgram(TODAY_COMMAND, { "snapshot", file.string(), "--root", Root.string() }, Scratch,
+        { "LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + ScratchFile("loaded").string() });
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(Scratch)) {
+        if (entry.path().filename().string().starts_with("loaded."))
+            loaded += ReadWholeFile(entry.path());
+    }
+    EXPECT_EQ(PixelAt(ReadPicture(file), 0, 0) & 0xFFFFFF, 0xFF0000u) << "the item was not drawn";
+    ASSERT_NE(loaded.find("libplatform"), std::string::npos) << "the loader's log names no library";
+    for (const char* display : { "libX11", "libxcb", "libSDL2", "libwayland", "today-x11", "today-sdl" })
+        EXPECT_EQ(loaded.find(display), std::string::npos) << display;
+}
+
 TEST_F(SnapshotTest, TheFirstTimerTickPassesBeforeTheScreenIsTaken)
 {
     AddItem(u"Ticks", TEST_ITEM, { { u"Color", u"FF0000" }, { u"TickColor", u"00FF00" }, { u"Height", u"40" } });

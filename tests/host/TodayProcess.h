@@ -38,6 +38,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return Pid > 0; }
+    pid_t Id() const { return Pid; }
     bool Running();
     // Sends the signal and waits up to the time for the end; the exit code, or -1 when it
     // did not exit by itself (or not in time).

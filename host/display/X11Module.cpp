@@ -1,0 +1,28 @@
+// The X11 display module, today-x11.so: the window and the desktop on Xlib alone.
+#include "DesktopScreen.h"
+#include "DisplayEntries.h"
+#include "X11Screen.h"
+
+extern "C" [[gnu::visibility("default")]] void TodayOpenWindow(
+    std::optional<int> zoom, Result<std::unique_ptr<ScreenBackend>>& opened)
+{
+    auto screen = X11Screen::Open(zoom);
+    if (screen)
+        opened = std::unique_ptr<ScreenBackend>(std::move(*screen));
+    else
+        opened = Failure { screen.Error() };
+}
+
+extern "C" [[gnu::visibility("default")]] void TodayOpenDesktop(
+    const std::optional<DesktopPlace>& place, int zoom, Result<std::unique_ptr<DesktopBackend>>& opened)
+{
+    auto desktop = DesktopScreen::Open(place, zoom);
+    if (desktop)
+        opened = std::unique_ptr<DesktopBackend>(std::move(*desktop));
+    else
+        opened = Failure { desktop.Error() };
+}
+
+// Each entry has the type the program calls it by.
+static_assert(std::is_same_v<decltype(TodayOpenWindow), OpenWindowEntry>);
+static_assert(std::is_same_v<decltype(TodayOpenDesktop), OpenDesktopEntry>);
