@@ -44,7 +44,7 @@ Result<PngPicture> ReadPng(const std::filesystem::path& path)
 
 Result<void> WritePng(const std::filesystem::path& path, const PngPicture& picture, PngColor color)
 {
-    std::string bytes = EncodePng(SamplesOf(picture, color));
+    std::string bytes = EncodePng(picture, color);
     if (bytes.empty())
         return Failure { "cannot encode a " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height)
             + " picture for " + path.string() };

@@ -52,12 +52,26 @@ bool Write(
     }
     if (samples->PixelsPerMeter)
         png_set_pHYs(png, info, samples->PixelsPerMeter, samples->PixelsPerMeter, PNG_RESOLUTION_METER);
+    // One filter for every row: libpng's choice among all five for each row cost a snapshot
+    // of the screen a quarter of its time, for a file 2% smaller.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     if (samples->Interlaced)
         png_set_interlace_handling(png);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
     return true;
+}
+
+// The file's bytes for rows packed as the samples' header says; empty when libpng refused
+// them.
+std::string EncodeRows(const PngSamples& samples, png_bytepp rows, png_colorp palette)
+{
+    PngWriteState state;
+    std::string out;
+    if (!state.Info || !Write(state.Png, state.Info, &samples, rows, palette, &out))
+        return {};
+    return out;
 }
 
 // One row's samples packed at the bit depth: big-endian pairs for 16 bits, several to a
@@ -125,9 +139,30 @@ std::string EncodePng(const PngSamples& samples)
         palette.push_back(
             { static_cast<png_byte>(entry >> 16), static_cast<png_byte>(entry >> 8), static_cast<png_byte>(entry) });
 
-    PngWriteState state;
-    std::string out;
-    if (!state.Info || !Write(state.Png, state.Info, &samples, rows.data(), palette.data(), &out))
-        return {};
-    return out;
+    return EncodeRows(samples, rows.data(), palette.data());
+}
+
+std::string EncodePng(const PngPicture& picture, PngColor color)
+{
+    // The rows as the file holds them, straight from the pixels: a picture of the screen
+    // is written often, and this is most of what writing it costs besides libpng's own.
+    PngSamples header;
+    header.Width = static_cast<std::uint32_t>(picture.Width);
+    header.Height = static_cast<std::uint32_t>(picture.Height);
+    header.Color = color;
+    std::size_t channels = color == PngColor::Rgba ? 4 : 3;
+    std::size_t width = static_cast<std::size_t>(picture.Width);
+    std::vector<png_byte> bytes(picture.Pixels.size() * channels);
+    png_byte* to = bytes.data();
+    for (std::uint32_t pixel : picture.Pixels) {
+        *to++ = static_cast<png_byte>(pixel >> 16);
+        *to++ = static_cast<png_byte>(pixel >> 8);
+        *to++ = static_cast<png_byte>(pixel);
+        if (channels == 4)
+            *to++ = static_cast<png_byte>(pixel >> 24);
+    }
+    std::vector<png_bytep> rows;
+    for (std::size_t y = 0; y < header.Height; ++y)
+        rows.push_back(bytes.data() + y * width * channels);
+    return EncodeRows(header, rows.data(), nullptr);
 }

@@ -35,3 +35,5 @@ PngSamples SamplesOf(const PngPicture& picture, PngColor color);
 
 // The PNG file's bytes; empty when libpng refused the samples.
 std::string EncodePng(const PngSamples& samples);
+// The picture's, in 8 bits a channel: Rgba keeps its alpha, Rgb drops it.
+std::string EncodePng(const PngPicture& picture, PngColor color);

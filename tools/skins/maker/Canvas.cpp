@@ -61,7 +61,7 @@ PngPicture Canvas::Picture() const
 
 Result<void> Canvas::SavePng(const std::filesystem::path& file) const
 {
-    std::string bytes = EncodePng(SamplesOf(Picture(), PngColor::Rgba));
+    std::string bytes = EncodePng(Picture(), PngColor::Rgba);
     if (bytes.empty())
         return Failure { "cannot encode a " + std::to_string(W) + "x" + std::to_string(H) + " picture for "
             + file.string() };
