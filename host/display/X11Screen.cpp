@@ -176,9 +176,9 @@ void X11Screen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 {
     Display* x = X->Get();
     // Events an answer brought along are in Xlib's queue already; a wake-up with nothing
-    // from the display reads nothing from it.
+    // from the display reads nothing from it. (Every request is flushed as it is made: a
+    // flush here would read the connection on each wake-up too.)
     if (XQLength(x) == 0) {
-        XFlush(x);
         std::uint32_t ready = Waiting->Wait(MillisecondsUntil(until));
         OtherReadable = OtherReadable || (ready & OtherBit) != 0;
         if ((ready & DisplayBit) == 0)
