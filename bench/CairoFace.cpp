@@ -17,6 +17,7 @@ CairoFace::CairoFace(const BenchScreen& screen, int height, StaticLayer layer)
     , Scale(screen.Dpi / 96.0)
     , Layer(layer)
 {
+    DateFace.reset(cairo_toy_font_face_create("Tahoma", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD));
     const std::string folder = screen.SkinFolder;
     Back = LoadPng(folder + "/back.png");
     for (int digit = 0; digit < 10; ++digit)
@@ -68,7 +69,7 @@ void CairoFace::Paint(int minuteOfDay)
         // The colon's gap after the hours.
         x += cairo_image_surface_get_width(image) + (++place == 2 ? 12 * Scale : 0);
     }
-    cairo_select_font_face(cr, "Tahoma", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_face(cr, DateFace.get());
     cairo_set_font_size(cr, 12 * Scale);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_text_extents_t extents;

@@ -16,6 +16,11 @@ struct SurfaceRelease {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
+struct FontFaceRelease {
+    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+};
+using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceRelease>;
+
 class CairoFace {
 public:
     // Composed: each paint composes the background and the panel (back.png) again, as the
@@ -36,6 +41,8 @@ private:
     int Height;
     double Scale;
     StaticLayer Layer;
+    // Looked up once, as the clock makes its date font once.
+    FontFace DateFace;
     Surface Back;
     std::vector<Surface> Digits;
     std::vector<std::uint32_t> BackgroundPixels;

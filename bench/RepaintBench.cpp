@@ -8,8 +8,8 @@
 //   CairoComposed      cairo: the background, the panel, four digits, the date line and the
 //                      copy, all composed again each minute
 //   RepaintFloor       three memcpy passes over the item (background, composition, copy)
-//   RepaintSameMinute  the item invalidated and painted at the same minute: a replay of its
-//                      drawing memo, labelled as such, no figure for a minute's repaint
+//   RepaintSameMinute  the item invalidated and painted at the same minute: nothing differs
+//                      from the last paint, so little is drawn; no figure for a minute's repaint
 // Also counts, over a whole day outside the timing, the bytes each minute's repaint writes to
 // the screen (the changed rectangle the screen reports) against the bytes of pixels that
 // really change, and the heap calls of a repaint.
@@ -191,8 +191,8 @@ int main(int argc, char** argv)
         if (auto floor = ratio("RepaintMinutes", "RepaintFloor"))
             std::printf("repaint a minute later, %-7s %6.2fx the memcpy floor (goal <= 3)\n", size, *floor);
         if (auto replay = ratio("RepaintSameMinute", "CairoKept"))
-            std::printf("same-minute replay (memo), %-7s %6.2fx cairo keeping its static layer "
-                        "(goal: none, a replay is no repaint)\n",
+            std::printf("same-minute repaint, %-7s %6.2fx cairo keeping its static layer "
+                        "(goal: none, nothing differs)\n",
                 size, *replay);
         const MinuteWrites writes = WritesThroughADay(BenchScreens[screen]);
         if (writes.Changed > 0)

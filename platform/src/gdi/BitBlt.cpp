@@ -1,9 +1,14 @@
-// BitBlt, GetPixel and SetPixel. A whole new canvas copied from a bitmap is named after what
-// it copied, so that a drawing repeated on it next can be replayed.
+// BitBlt, GetPixel and SetPixel. A whole canvas copied from a bitmap is named after what it
+// copied: the same pixels of a source, copied from the same place onto a canvas of the same
+// size, give the same pixels. Where the pixels copied onto already hold what is copied but
+// for some areas (PixelsHistory), only those are copied: onto a canvas, when it is next
+// reached (DeferredCopy); onto the screen, at once.
+#include "DeferredCopy.h"
 #include "DeviceContext.h"
+#include "screen/ScreenSurface.h"
 
 #include <algorithm>
-#include <iterator>
+#include <optional>
 #include <vector>
 
 using namespace Platform;
@@ -35,29 +40,68 @@ std::vector<std::uint32_t> CopyArea(const DrawTarget& source, const RECT& area)
     return copy;
 }
 
-// The name of a whole canvas copied from a bitmap: the same pixels of a source, copied from
-// the same place onto a canvas of the same size, give the same pixels and so the same name,
-// by which the drawings on the canvas that follow know it. A paint copies its background
-// onto a new canvas each time; a few such copies are remembered.
-std::uint64_t WholeCopyVersion(std::uint64_t source, const RECT& from, int width, int height)
+// The last copy of a bitmap onto the screen, with the history of the bitmap's pixels as it
+// was then: while nothing else draws on the screen, the screen holds those pixels there.
+struct ScreenCopy {
+    RECT Drawn {};
+    POINT From {};
+    PixelsHistory Copied;
+    std::uint64_t Generation = 0;
+};
+
+ScreenCopy& LastScreenCopy()
 {
-    struct WholeCopy {
-        std::uint64_t Source = 0;
-        RECT From {};
-        int Width = 0;
-        int Height = 0;
-        std::uint64_t Version = 0;
+    static ScreenCopy copy;
+    return copy;
+}
+
+// Where the screen's part drawn differs from the source's pixels (source coordinates), when
+// it holds a copy of them from before.
+std::optional<PixelAreas> ScreenDiffers(const DrawTarget& from, const RECT& drawn, const RECT& sourceArea)
+{
+    const ScreenCopy& last = LastScreenCopy();
+    if (!from.History || last.Generation != ScreenSurface::The().ChangeGeneration() || !SameRect(last.Drawn, drawn)
+        || last.From.x != sourceArea.left || last.From.y != sourceArea.top)
+        return std::nullopt;
+    return from.History->ChangedSince(last.Copied);
+}
+
+// The span of part's rows (the destination's coordinates) whose pixels differ from the
+// source's, shift away: an area written on since may hold the same pixels again, and what
+// the screen is told changed is sent on to the display. Rows are compared from either end
+// until one differs. The top bytes, which nothing reads, are left out.
+RECT DifferingRows(const DrawTarget& to, const DrawTarget& from, const RECT& part, POINT shift)
+{
+    if (IsEmpty(part))
+        return RECT {};
+    const auto width = static_cast<std::size_t>(part.right - part.left);
+    auto rowDiffers = [&](LONG y) {
+        const std::uint32_t* onScreen = to.Pixels + static_cast<std::size_t>(y) * to.Width + part.left;
+        const std::uint32_t* copied
+            = from.Pixels + static_cast<std::size_t>(y + shift.y) * from.Width + (part.left + shift.x);
+        std::uint32_t differs = 0;
+        for (std::size_t x = 0; x < width; ++x)
+            differs |= onScreen[x] ^ copied[x];
+        return (differs & 0x00FFFFFF) != 0;
     };
-    static WholeCopy copies[4];
-    static std::size_t next = 0;
-    for (const WholeCopy& copy : copies) {
-        if (copy.Version != 0 && copy.Source == source && SameRect(copy.From, from) && copy.Width == width
-            && copy.Height == height)
-            return copy.Version;
+    LONG top = part.top;
+    while (top < part.bottom && !rowDiffers(top))
+        ++top;
+    LONG bottom = part.bottom;
+    while (bottom > top && !rowDiffers(bottom - 1))
+        --bottom;
+    return top < bottom ? RECT { part.left, top, part.right, bottom } : RECT {};
+}
+
+void KeepScreenCopy(const DrawTarget& from, const RECT& drawn, const RECT& sourceArea)
+{
+    ScreenCopy& last = LastScreenCopy();
+    if (!from.History) {
+        last = ScreenCopy {};
+        return;
     }
-    WholeCopy& copy = copies[next++ % std::size(copies)];
-    copy = WholeCopy { source, from, width, height, NewPixelsVersion() };
-    return copy.Version;
+    last = ScreenCopy { drawn, POINT { sourceArea.left, sourceArea.top }, *from.History,
+        ScreenSurface::The().ChangeGeneration() };
 }
 
 } // namespace
@@ -91,14 +135,14 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
     sourceArea.right = sourceArea.left + (drawn.right - drawn.left);
     sourceArea.bottom = sourceArea.top + (drawn.bottom - drawn.top);
 
-    std::vector<std::uint32_t> copy;
+    std::vector<std::uint32_t> readFirst;
     PixmanImage sourceImage;
     int readX = sourceArea.left;
     int readY = sourceArea.top;
     if (from.Pixels == to.Pixels) {
-        copy = CopyArea(from, sourceArea);
+        readFirst = CopyArea(from, sourceArea);
         sourceImage.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, drawn.right - drawn.left, drawn.bottom - drawn.top,
-            copy.data(), (drawn.right - drawn.left) * 4));
+            readFirst.data(), (drawn.right - drawn.left) * 4));
         readX = readY = 0;
     } else {
         sourceImage = from.SourceImage();
@@ -107,20 +151,56 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
     if (!sourceImage || !destinationImage) {
         if (whole)
             std::fill_n(to.Pixels, static_cast<std::size_t>(to.Width) * to.Height, 0);
+        if (to.History)
+            to.History->Forget();
         return FALSE;
     }
-    pixman_image_composite32(PIXMAN_OP_SRC, sourceImage.get(), nullptr, destinationImage.get(), readX, readY, 0, 0,
-        drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
-    if (whole && from.FoundVersion != 0 && to.LeftVersion)
-        *to.LeftVersion = WholeCopyVersion(from.FoundVersion, sourceArea, to.Width, to.Height);
-    to.Changed(drawn);
+    const std::uint64_t copyName = whole && from.FoundVersion != 0 && to.LeftVersion
+        ? DrawnPixelsVersion({ WholeCopyDrawing, static_cast<std::int64_t>(from.FoundVersion), sourceArea.left,
+            sourceArea.top, sourceArea.right, sourceArea.bottom, to.Width, to.Height })
+        : 0;
+    if (copyName != 0) {
+        *to.LeftVersion = copyName;
+        // A canvas that held this copy before, written on since in a few areas, needs only
+        // those copied, and maybe not even those (DeferredCopy).
+        if (const PixelAreas* since = to.History->ChangedSince(copyName)) {
+            DeferCopy(destination->Bitmap.Object, source->Bitmap.Object,
+                POINT { sourceArea.left - drawn.left, sourceArea.top - drawn.top }, *since, copyName);
+            to.History->Deferred();
+            return TRUE;
+        }
+    }
+    auto copy = [&](const RECT& part) {
+        pixman_image_composite32(PIXMAN_OP_SRC, sourceImage.get(), nullptr, destinationImage.get(),
+            readX + part.left - drawn.left, readY + part.top - drawn.top, 0, 0, part.left, part.top,
+            part.right - part.left, part.bottom - part.top);
+    };
+    // Where the screen held this bitmap's pixels before, only what differs from them now.
+    const std::optional<PixelAreas> differing
+        = to.OnScreen ? ScreenDiffers(from, drawn, sourceArea) : std::optional<PixelAreas> {};
+    if (!differing) {
+        copy(drawn);
+        to.Changed(drawn);
+    } else {
+        const POINT shift { drawn.left - sourceArea.left, drawn.top - sourceArea.top };
+        for (std::size_t i = 0; i < differing->Count; ++i) {
+            const RECT part = DifferingRows(to, from, Intersect(Offset(differing->Rects[i], shift.x, shift.y), drawn),
+                POINT { readX - drawn.left, readY - drawn.top });
+            if (IsEmpty(part))
+                continue;
+            copy(part);
+            to.Changed(part);
+        }
+    }
+    if (to.OnScreen)
+        KeepScreenCopy(from, drawn, sourceArea);
     return TRUE;
 }
 
 COLORREF GetPixel(HDC handle, int x, int y)
 {
     DeviceContext* context = FindContext(handle);
-    std::uint32_t* pixel = context ? PixelAt(context->Target(), x, y) : nullptr;
+    std::uint32_t* pixel = context ? PixelAt(context->SourceTarget(), x, y) : nullptr;
     return pixel ? ToColor(*pixel) : CLR_INVALID;
 }
 
@@ -134,6 +214,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color)
     if (!pixel)
         return CLR_INVALID;
     *pixel = ToPixel(color);
-    target.Changed(RECT {});
+    const RECT device = target.ToDevice(RECT { x, y, x + 1, y + 1 });
+    target.Changed(device);
     return color & 0xFFFFFF;
 }

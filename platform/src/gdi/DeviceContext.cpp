@@ -1,6 +1,7 @@
 // The table of device contexts, and the pixels a call on one draws on: a memory context's
 // bitmap, named anew as it is written, or the screen within the context's clip.
 #include "DeviceContext.h"
+#include "DeferredCopy.h"
 #include "screen/ScreenSurface.h"
 
 #include <algorithm>
@@ -91,14 +92,31 @@ void DrawTarget::Changed(const RECT& area) const
     }
     if (OnScreen)
         ScreenSurface::The().MarkChanged(Intersect(area, Clip));
+    // The pixels of a bitmap a copy still waits for keep their own history until it is made.
+    if (History && LeftVersion && !(Bitmap && DeferredCopyName(*Bitmap) == *LeftVersion))
+        History->Wrote(FoundVersion, Intersect(area, Clip), *LeftVersion);
 }
 
-DrawTarget DeviceContext::BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels, bool writing) const
+void DrawTarget::MakeDeferredCopy() const
+{
+    if (Bitmap)
+        SettleDeferredCopy(*Bitmap, true);
+}
+
+DrawTarget DeviceContext::BitmapTarget(
+    BitmapObject& bitmap, std::uint32_t* pixels, bool writing, bool keepDeferred) const
 {
     DrawTarget target;
     if (!bitmap.Section) {
+        // A copy waiting for the pixels waits on for a drawing that may wait after it; one
+        // waiting to read them is made before they are written all the same.
+        if (!keepDeferred || DeferredCopyName(bitmap) == 0)
+            SettleDeferredCopy(bitmap, writing);
         target.FoundVersion = bitmap.Version;
+        target.History = &bitmap.Pixels.History();
+        target.Bitmap = &bitmap;
         if (writing) {
+            target.History->Expect(bitmap.Version);
             bitmap.Version = NewPixelsVersion();
             target.LeftVersion = &bitmap.Version;
         }
@@ -132,6 +150,13 @@ DrawTarget DeviceContext::SourceTarget() const
         auto* bitmap = GetIf<BitmapObject>(Bitmap.Object);
         return BitmapTarget(*bitmap, bitmap->Pixels.Data(), false);
     }
+    return Target();
+}
+
+DrawTarget DeviceContext::TargetToDrawOn() const
+{
+    if (auto* bitmap = Kind == ContextKind::Memory ? GetIf<BitmapObject>(Bitmap.Object) : nullptr)
+        return BitmapTarget(*bitmap, bitmap->Pixels.Data(), true, true);
     return Target();
 }
 

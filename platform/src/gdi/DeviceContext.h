@@ -2,6 +2,7 @@
 #pragma once
 
 #include "GdiObject.h"
+#include "PixelsHistory.h"
 #include "Pixman.h"
 #include "core/Rect.h"
 
@@ -39,6 +40,12 @@ struct DrawTarget {
     // section), and where the call only reads them.
     std::uint64_t FoundVersion = 0;
     std::uint64_t* LeftVersion = nullptr;
+    // What a memory bitmap's pixels held before by name, where they have names; Changed
+    // adds each call's area to it.
+    PixelsHistory* History = nullptr;
+    // A memory bitmap whose pixels have names; a copy onto it may still wait (DeferredCopy)
+    // when the target came from TargetToDrawOn.
+    BitmapObject* Bitmap = nullptr;
 
     // The pixels as a pixman image with the clip as its clip region; null when pixman
     // runs out of memory.
@@ -52,8 +59,11 @@ struct DrawTarget {
     // the unused top byte, which nothing that draws reads (every image here is x8r8g8b8);
     // the readers of pixels clear it (GetPixel, the screen's readers), and a DIB section's
     // is cleared here, as its program reads it. A drawing on the screen tells the screen's
-    // watchers.
+    // watchers, and a memory bitmap's history.
     void Changed(const RECT& area) const;
+    // Makes a copy still waiting for the pixels, before the call draws on them otherwise
+    // than by putting its drawing off too (DeferDrawing).
+    void MakeDeferredCopy() const;
 };
 
 // A target's pixels are 0x00RRGGBB; GDI's colours are 0x00BBGGRR.
@@ -88,11 +98,14 @@ struct DeviceContext {
     // Same, for a drawing that writes every pixel of a memory context's bitmap before it
     // reads any (see Covers): a new bitmap's old pixels are not cleared first.
     DrawTarget TargetToOverwrite() const;
+    // Same as Target, for a drawing that may be put off after a copy still waiting for the
+    // pixels (DeferDrawing); it calls MakeDeferredCopy before it draws otherwise.
+    DrawTarget TargetToDrawOn() const;
     // Whether a rectangle (logical coordinates) covers all of a memory context's bitmap.
     bool Covers(const RECT& logical) const;
 
 private:
-    DrawTarget BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels, bool writing) const;
+    DrawTarget BitmapTarget(BitmapObject& bitmap, std::uint32_t* pixels, bool writing, bool keepDeferred = false) const;
 };
 
 // The context a handle names, or null (with ERROR_INVALID_HANDLE) when it is not open.

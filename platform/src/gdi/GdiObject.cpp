@@ -1,6 +1,7 @@
 // The table of GDI objects, whose memory is reused from freed ones, and the names of pixels.
 #include "GdiObject.h"
 
+#include <array>
 #include <atomic>
 #include <new>
 #include <vector>
@@ -11,6 +12,31 @@ std::uint64_t NewPixelsVersion()
 {
     static std::atomic<std::uint64_t> last { 0 };
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t DrawnPixelsVersion(const DrawingKey& drawing)
+{
+    struct Named {
+        DrawingKey Drawing {};
+        std::uint64_t Version = 0;
+        std::uint64_t LastUse = 0;
+    };
+    // Enough for a paint's drawings on two or three canvases; the one unused longest makes
+    // room, as a paint repeats most of its drawings each time.
+    static std::array<Named, 32> named;
+    static std::uint64_t uses = 0;
+    ++uses;
+    Named* oldest = &named[0];
+    for (Named& entry : named) {
+        if (entry.Version != 0 && entry.Drawing == drawing) {
+            entry.LastUse = uses;
+            return entry.Version;
+        }
+        if (entry.LastUse < oldest->LastUse)
+            oldest = &entry;
+    }
+    *oldest = Named { drawing, NewPixelsVersion(), uses };
+    return oldest->Version;
 }
 
 namespace {

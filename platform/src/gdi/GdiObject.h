@@ -5,6 +5,7 @@
 #include "core/HandleTable.h"
 #include "platform/gdi.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <variant>
@@ -32,6 +33,18 @@ struct BrushObject {
 // that a drawing which finds the name of the pixels it found last time knows them without
 // comparing them.
 std::uint64_t NewPixelsVersion();
+
+// What decides the pixels a drawing leaves, when nothing else does: its kind first, then the
+// name of the pixels it found or copied, what it drew and where.
+using DrawingKey = std::array<std::int64_t, 12>;
+enum DrawingKind : std::int64_t {
+    WholeCopyDrawing = 1, // a bitmap's area copied over all of another
+    ImageDrawing, // an image composed at its own size or as a scaled copy (DrawableImage)
+};
+// The name of the pixels such a drawing leaves: the same drawing on the same pixels gets
+// the same name, by which what is drawn or copied next knows them. The last few are
+// remembered; a drawing not among them gets a new name.
+std::uint64_t DrawnPixelsVersion(const DrawingKey& drawing);
 
 struct BitmapObject {
     int Width = 0;

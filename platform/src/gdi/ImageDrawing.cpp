@@ -1,8 +1,11 @@
-// Drawing decoded images, scaled where asked, with an image's last scaled copy and its last
-// draw kept for the next one.
+// Drawing decoded images, scaled where asked, with an image's last scaled copy kept for the
+// next draw, and a draw onto pixels a copy waits for put off with it.
 #include "ImageDrawing.h"
+#include "DeferredCopy.h"
 #include "DeviceContext.h"
+#include "core/Rect.h"
 
+#include <cstring>
 #include <new>
 
 using namespace Platform;
@@ -11,6 +14,14 @@ namespace {
 
 // A scaled copy bigger than this is not kept: the image is scaled as it is drawn.
 constexpr long long MostKeptPixels = 4 * 1024 * 1024;
+// Nor is what a draw left on an area bigger than this: a screen's panel or digits are
+// smaller.
+constexpr long long MostKeptDrawnPixels = 128 * 1024;
+
+std::size_t RowBytes(const RECT& area)
+{
+    return static_cast<std::size_t>(area.right - area.left) * sizeof(std::uint32_t);
+}
 
 PixmanImage SourceOf(const PixelImage& image)
 {
@@ -47,8 +58,68 @@ namespace Platform {
 
 DrawableImage::DrawableImage(PixelImage pixels)
     : Source(pixels)
+    , Identity(NewPixelsVersion())
     , Whole(SourceOf(pixels))
 {
+}
+
+DrawableImage::~DrawableImage()
+{
+    SettleDeferredCopy(*this);
+}
+
+void DrawableImage::KeepDrawn(std::uint64_t name, const RECT& drawn, const std::uint32_t* pixels, int width)
+{
+    // A draw put off may still copy the one kept.
+    SettleDeferredCopy(*this);
+    if (DrawnName != 0 && !DrawnCopied) {
+        KeepsDrawn = false;
+        DrawnPixels = {};
+    }
+    DrawnName = 0;
+    DrawnCopied = false;
+    const long long count = static_cast<long long>(drawn.right - drawn.left) * (drawn.bottom - drawn.top);
+    if (!KeepsDrawn || count > MostKeptDrawnPixels)
+        return;
+    try {
+        DrawnPixels.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    const std::size_t drawnWidth = static_cast<std::size_t>(drawn.right - drawn.left);
+    for (int y = drawn.top; y < drawn.bottom; ++y)
+        std::memcpy(&DrawnPixels[static_cast<std::size_t>(y - drawn.top) * drawnWidth],
+            pixels + static_cast<std::size_t>(y) * width + drawn.left, RowBytes(drawn));
+    DrawnName = name;
+    Drawn = drawn;
+}
+
+bool DrawableImage::WriteDrawn(
+    std::uint64_t name, const RECT& drawn, const RECT& area, std::uint32_t* pixels, int width)
+{
+    if (DrawnName == 0 || name != DrawnName || !SameRect(drawn, Drawn))
+        return false;
+    const RECT part = Intersect(area, Drawn);
+    if (IsEmpty(part))
+        return true;
+    DrawnCopied = true;
+    const std::size_t drawnWidth = static_cast<std::size_t>(Drawn.right - Drawn.left);
+    for (int y = part.top; y < part.bottom; ++y)
+        std::memcpy(pixels + static_cast<std::size_t>(y) * width + part.left,
+            &DrawnPixels[static_cast<std::size_t>(y - Drawn.top) * drawnWidth + (part.left - Drawn.left)],
+            RowBytes(part));
+    return true;
+}
+
+void ComposeImage(
+    pixman_image_t* canvas, pixman_image_t* source, const DrawnPart& part, const RECT& drawn, const RECT& area)
+{
+    const RECT within = Intersect(drawn, area);
+    if (IsEmpty(within))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas, part.SourceX + within.left - drawn.left,
+        part.SourceY + within.top - drawn.top, 0, 0, within.left, within.top, within.right - within.left,
+        within.bottom - within.top);
 }
 
 pixman_image_t* DrawableImage::ScaledTo(int width, int height)
@@ -66,6 +137,8 @@ pixman_image_t* DrawableImage::ScaledTo(int width, int height)
     if (static_cast<long long>(width) * height > MostKeptPixels)
         return Transformed.get();
 
+    // A draw put off may still compose the scaled copy there is.
+    SettleDeferredCopy(*this);
     Scaled.reset();
     try {
         ScaledPixels.assign(static_cast<std::size_t>(width) * height, 0);
@@ -83,9 +156,9 @@ pixman_image_t* DrawableImage::ScaledTo(int width, int height)
 
 namespace {
 
-// Draws the image; when told to remember, copies the image's last result instead where
-// the same part lands on the same pixels, and keeps this draw's.
-BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image, bool remember)
+// Draws the image; when it is to be drawn again, names the pixels it leaves, and puts the
+// draw off onto pixels a copy waits for where it can.
+BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image, bool again)
 {
     DeviceContext* context = FindContext(handle);
     if (!context)
@@ -93,7 +166,7 @@ BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image, b
     const PixelImage& pixels = image.Pixels();
     if (pixels.Width <= 0 || pixels.Height <= 0 || !pixels.Pixels || IsEmpty(destination))
         return TRUE;
-    DrawTarget target = context->Target();
+    DrawTarget target = again ? context->TargetToDrawOn() : context->Target();
     RECT wanted = target.ToDevice(destination);
     RECT drawn = Intersect(wanted, target.Clip);
     if (IsEmpty(drawn))
@@ -101,23 +174,24 @@ BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image, b
 
     const DrawnPart part { drawn.left - wanted.left, drawn.top - wanted.top, wanted.right - wanted.left,
         wanted.bottom - wanted.top };
-    if (remember && part == image.LastPart && image.LastDraw.Replay(target, drawn)) {
-        target.Changed(drawn);
-        return TRUE;
-    }
     pixman_image_t* source = image.ScaledTo(part.ScaledWidth, part.ScaledHeight);
+    const std::uint64_t name = again && source && image.Untransformed(source) && target.LeftVersion
+        ? DrawnPixelsVersion({ ImageDrawing, static_cast<std::int64_t>(target.FoundVersion),
+            static_cast<std::int64_t>(image.Id()), drawn.left, drawn.top, drawn.right, drawn.bottom, part.SourceX,
+            part.SourceY, part.ScaledWidth, part.ScaledHeight })
+        : 0;
+    if (name != 0 && DeferDrawing(target, image, part, drawn, name))
+        return TRUE;
+    target.MakeDeferredCopy();
     PixmanImage canvas = target.Image();
     if (!source || !canvas)
         return FALSE;
-    if (remember) {
-        image.LastPart = part;
-        image.LastDraw.Found(target, drawn);
+    ComposeImage(canvas.get(), source, part, drawn, drawn);
+    if (name != 0) {
+        *target.LeftVersion = name;
+        image.KeepDrawn(name, drawn, target.Pixels, target.Width);
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, canvas.get(), part.SourceX, part.SourceY, 0, 0,
-        drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
     target.Changed(drawn);
-    if (remember)
-        image.LastDraw.Left(target);
     return TRUE;
 }
 
@@ -128,7 +202,7 @@ BOOL DrawPixelImage(HDC handle, const RECT& destination, DrawableImage& image)
     return DrawPixelImage(handle, destination, image, true);
 }
 
-// A one-off image: nothing of its draw is worth keeping.
+// A one-off image: its draw is never repeated.
 BOOL DrawPixelImage(HDC handle, const RECT& destination, const PixelImage& image)
 {
     DrawableImage drawable(image);

@@ -14,6 +14,8 @@ struct Kept {
     int Width = 0;
     int Height = 0;
     PixmanImage Surface;
+    PixelsHistory Written;
+    std::uint64_t Given = 0; // when it was given back
 };
 
 // A few buffers are enough: a paint holds one or two canvases at a time. Bigger buffers
@@ -40,6 +42,9 @@ PixelBuffer::PixelBuffer(int width, int height)
         if (kept.Surface && kept.Width == width && kept.Height == height) {
             Pixels = std::move(kept.Pixels);
             Surface = std::move(kept.Surface);
+            Written = kept.Written;
+            Written.Carry();
+            kept.Given = 0;
             Stale = true;
             return;
         }
@@ -61,6 +66,7 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
         Width = other.Width;
         Height = other.Height;
         Surface = std::move(other.Surface);
+        Written = other.Written;
         Stale = other.Stale;
     }
     return *this;
@@ -69,6 +75,7 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
 void PixelBuffer::Clear()
 {
     std::fill(Pixels.begin(), Pixels.end(), 0);
+    Written.Forget();
     Stale = false;
 }
 
@@ -76,11 +83,13 @@ void PixelBuffer::GiveBack()
 {
     if (!Surface || Pixels.size() > MostKeptPixels)
         return;
-    // The image refers to the storage it came with; they are kept together. The oldest
-    // kept buffer makes room.
+    // The image refers to the storage it came with; they are kept together. An empty place
+    // or the oldest kept buffer makes room.
+    static std::uint64_t given = 0;
     auto& pool = Pool();
-    std::rotate(pool.rbegin(), pool.rbegin() + 1, pool.rend());
-    pool.front() = Kept { std::move(Pixels), Width, Height, std::move(Surface) };
+    Kept& oldest
+        = *std::min_element(pool.begin(), pool.end(), [](const Kept& a, const Kept& b) { return a.Given < b.Given; });
+    oldest = Kept { std::move(Pixels), Width, Height, std::move(Surface), Written, ++given };
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 // The pixels of a bitmap, with the pixman image that draws on them.
 #pragma once
 
+#include "PixelsHistory.h"
 #include "Pixman.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
     // An x8r8g8b8 image over the pixels; null for an empty buffer or when pixman ran out
     // of memory. It lives as long as the buffer.
     pixman_image_t* Image() const { return Surface.get(); }
+    // What the pixels held before, as they are: a reused buffer's come with it.
+    PixelsHistory& History() { return Written; }
 
 private:
     void GiveBack();
@@ -45,6 +48,7 @@ private:
     int Width = 0;
     int Height = 0;
     PixmanImage Surface;
+    PixelsHistory Written;
     bool Stale = false; // holds a freed buffer's pixels
 };
 

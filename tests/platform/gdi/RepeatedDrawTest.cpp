@@ -4,10 +4,15 @@
 #include "TextCanvas.h"
 #include "gdi/ImageDrawing.h"
 
+#include "platform/device.h"
+#include "platform/owners.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Platform;
@@ -225,6 +230,132 @@ TEST(RepeatedDrawTest, APaintOverACopiedBackgroundGivesWhatAFirstPaintGives)
         DeleteObject(keptFont);
         DeleteObject(freshFont);
     }
+}
+
+// A face as the clock paints it each minute: a panel, two digits over it and a line of
+// text, each image drawn again and again.
+struct Face {
+    explicit Face(const PixelImage& panel, const std::vector<std::vector<std::uint32_t>>& digits)
+        : Panel(panel)
+        , Font(MakeFont(u"DejaVu Sans", -10, FW_BOLD, 0, ANTIALIASED_QUALITY))
+    {
+        for (const auto& pixels : digits)
+            Digits.push_back(std::make_unique<DrawableImage>(PixelImage { 6, 7, pixels.data() }));
+    }
+    ~Face() { DeleteObject(Font); }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    DrawableImage Panel;
+    std::vector<std::unique_ptr<DrawableImage>> Digits;
+    HFONT Font;
+};
+
+// One minute's paint on a canvas made anew, canvasWidth wide, the background copied onto
+// its first Width columns; the face's pixels there.
+std::vector<COLORREF> PaintFace(const Background& background, Face& face, std::array<int, 2> digits,
+    const std::function<void(HDC)>& afterCopy, int canvasWidth, bool toScreen)
+{
+    HDC screen = GetDC(nullptr);
+    const MemoryContext dc(CreateCompatibleDC(screen));
+    const GdiObjectOf<HBITMAP> bitmap(CreateCompatibleBitmap(screen, canvasWidth, Height));
+    const RestoringSelection selected(dc.get(), bitmap.get());
+    EXPECT_TRUE(BitBlt(dc.get(), 0, 0, Width, Height, background.Dc, 0, 0, SRCCOPY));
+    afterCopy(dc.get());
+    EXPECT_TRUE(DrawPixelImage(dc.get(), RECT { 5, 6, 25, 16 }, face.Panel));
+    EXPECT_TRUE(DrawPixelImage(dc.get(), RECT { 8, 8, 14, 15 }, *face.Digits[digits[0]]));
+    EXPECT_TRUE(DrawPixelImage(dc.get(), RECT { 15, 8, 21, 15 }, *face.Digits[digits[1]]));
+    const RestoringSelection font(dc.get(), face.Font);
+    SetBkMode(dc.get(), TRANSPARENT);
+    SetTextColor(dc.get(), RGB(255, 255, 0));
+    RECT line { 0, 0, Width, 8 };
+    DrawTextW(dc.get(), u"Fri 5", -1, &line, DT_CENTER | DT_SINGLELINE);
+    if (toScreen) {
+        EXPECT_TRUE(BitBlt(screen, 0, 0, Width, Height, dc.get(), 0, 0, SRCCOPY));
+    }
+    ReleaseDC(nullptr, screen);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            pixels.push_back(GetPixel(dc.get(), x, y));
+    return pixels;
+}
+
+std::vector<COLORREF> ScreenPart()
+{
+    const std::uint32_t* screen = Device::ScreenPixels();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const std::uint32_t pixel = screen[y * Device::Screen().Width + x];
+            pixels.push_back(RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF));
+        }
+    return pixels;
+}
+
+struct Minute {
+    std::array<int, 2> Digits;
+    std::function<void(Background&)> Before; // what changes before this paint
+    std::function<void(HDC)> AfterCopy;
+};
+
+// Minute after minute the canvas is made anew on the pixels of the last one: where it held
+// the copy, the panel and the digits before, only what differs is written, on the canvas and
+// on the screen. Each paint must still give what a paint of its own gives, and the screen's
+// change must cover each pixel that changed there.
+TEST(RepeatedDrawTest, PaintsMinuteAfterMinuteGiveWhatPaintsOfTheirOwnGive)
+{
+    Device::SetScreen(Device::ScreenSettings {});
+    const std::vector<std::uint32_t> panelPixels = PanelPixels(20, 10);
+    const PixelImage panel { 20, 10, panelPixels.data() };
+    std::vector<std::vector<std::uint32_t>> digits;
+    for (std::uint32_t digit = 0; digit < 3; ++digit) {
+        std::vector<std::uint32_t> pixels;
+        for (std::uint32_t at = 0; at < 6 * 7; ++at)
+            pixels.push_back((at + digit) % 3 == 0 ? 0xFFFFFFFF : (at + digit) % 3 == 1 ? 0x80402000 : 0);
+        digits.push_back(pixels);
+    }
+    const auto same = [](Background&) {};
+    const auto nothing = [](HDC) {};
+    const Minute minutes[] = {
+        { { 0, 1 }, same, nothing },
+        { { 0, 1 }, same, nothing },
+        { { 0, 2 }, same, nothing },
+        { { 1, 2 }, same, nothing },
+        { { 1, 1 }, same, nothing },
+        { { 1, 1 }, [](Background& background) { SetPixel(background.Dc, 16, 9, RGB(1, 2, 3)); }, nothing },
+        { { 1, 1 }, same, [](HDC canvas) { SetPixel(canvas, 9, 9, RGB(4, 5, 6)); } },
+        { { 2, 1 }, same, nothing },
+        { { 2, 0 }, [](Background& background) { SetPixel(background.Dc, 30, 2, RGB(7, 8, 9)); }, nothing },
+        { { 2, 0 }, same, nothing },
+    };
+    Background background(false);
+    Face face(panel, digits);
+    PaintFace(background, face, { 2, 2 }, nothing, Width, true);
+    std::vector<COLORREF> last = ScreenPart();
+    Device::TakeScreenChanges();
+    int paint = 0;
+    for (const Minute& minute : minutes) {
+        SCOPED_TRACE(++paint);
+        minute.Before(background);
+        const std::vector<COLORREF> painted = PaintFace(background, face, minute.Digits, minute.AfterCopy, Width, true);
+        const RECT changed = Device::TakeScreenChanges();
+        const std::vector<COLORREF> onScreen = ScreenPart();
+        EXPECT_EQ(onScreen, painted);
+        for (int at = 0; at < Width * Height; ++at) {
+            const int x = at % Width;
+            const int y = at / Width;
+            if (onScreen[at] != last[at]) {
+                EXPECT_TRUE(x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom)
+                    << "pixel " << x << ", " << y;
+            }
+        }
+        last = onScreen;
+
+        Face fresh(panel, digits);
+        EXPECT_EQ(painted, PaintFace(background, fresh, minute.Digits, minute.AfterCopy, Width + 1, false));
+    }
+    Device::SetScreen(Device::ScreenSettings {});
 }
 
 } // namespace
