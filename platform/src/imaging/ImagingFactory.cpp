@@ -1,9 +1,10 @@
-// Images made from a file or a buffer, decoded as PNG before the call returns.
+// Images made from a file or a buffer, decoded as PNG before the call returns, or sharing
+// the pixels of a live image made from the same bytes.
 #include "ImagingFactory.h"
 
-#include "BufferSource.h"
-#include "FileSource.h"
+#include "FileBytes.h"
 #include "PngImage.h"
+#include "SharedDecodes.h"
 
 #include <new>
 
@@ -14,10 +15,15 @@ HRESULT ImagingFactory::CreateImageFromFile(const WCHAR* path, IImage** image)
     if (!image)
         return E_POINTER;
     *image = nullptr;
-    FileSource file(path);
-    if (!file.Open())
+    // A PNG within the decoder's bound is smaller than this even stored without compression:
+    // a larger file is refused before it is read whole into memory.
+    constexpr std::size_t LargestFile = MaxImagePixels * 8 + MaxImagePixels / 2;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, LargestFile, bytes))
         return HRESULT_FROM_WIN32(GetLastError());
-    return Decode(file, image);
+    if (bytes.size() > LargestFile)
+        return E_FAIL;
+    return Decode(std::move(bytes), image);
 }
 
 HRESULT ImagingFactory::CreateImageFromBuffer(
@@ -28,14 +34,14 @@ HRESULT ImagingFactory::CreateImageFromBuffer(
     *image = nullptr;
     if (!buffer || disposal != BufferDisposalFlagNone)
         return E_INVALIDARG;
-    BufferSource bytes(buffer, size);
-    return Decode(bytes, image);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    return Decode(std::vector<std::uint8_t>(bytes, bytes + size), image);
 }
 
-HRESULT ImagingFactory::Decode(PngSource& source, IImage** image)
+HRESULT ImagingFactory::Decode(std::vector<std::uint8_t> bytes, IImage** image)
 {
-    DecodedImage decoded;
-    HRESULT result = DecodePng(source, decoded);
+    std::shared_ptr<const DecodedImage> decoded;
+    HRESULT result = SharedDecode(std::move(bytes), decoded);
     if (FAILED(result))
         return result;
     *image = new (std::nothrow) PngImage(std::move(decoded));

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ComObject.h"
-#include "PngDecoder.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -12,7 +14,7 @@ public:
     HRESULT CreateImageFromBuffer(const void* buffer, UINT size, BufferDisposalFlag disposal, IImage** image) override;
 
 private:
-    static HRESULT Decode(PngSource& source, IImage** image);
+    static HRESULT Decode(std::vector<std::uint8_t> bytes, IImage** image);
 };
 
 } // namespace Platform

@@ -22,9 +22,9 @@ std::size_t LiveImageCount()
     return LiveImages;
 }
 
-PngImage::PngImage(DecodedImage decoded)
+PngImage::PngImage(std::shared_ptr<const DecodedImage> decoded)
     : Image(std::move(decoded))
-    , Drawable(PixelImage { static_cast<int>(Image.Width), static_cast<int>(Image.Height), Image.Pixels.data() })
+    , Drawable(PixelImage { static_cast<int>(Image->Width), static_cast<int>(Image->Height), Image->Pixels.data() })
 {
     ++LiveImages;
 }
@@ -38,11 +38,11 @@ HRESULT PngImage::GetImageInfo(ImageInfo* info)
 {
     if (!info)
         return E_POINTER;
-    info->Width = Image.Width;
-    info->Height = Image.Height;
-    info->Xdpi = Image.DpiX;
-    info->Ydpi = Image.DpiY;
-    info->Flags = Image.HasAlpha ? ImageFlagsHasAlpha : 0;
+    info->Width = Image->Width;
+    info->Height = Image->Height;
+    info->Xdpi = Image->DpiX;
+    info->Ydpi = Image->DpiY;
+    info->Flags = Image->HasAlpha ? ImageFlagsHasAlpha : 0;
     return S_OK;
 }
 
@@ -50,8 +50,8 @@ HRESULT PngImage::Draw(HDC context, const RECT* destination, const RECT* source)
 {
     if (!destination)
         return E_POINTER;
-    auto width = static_cast<LONG>(Image.Width);
-    auto height = static_cast<LONG>(Image.Height);
+    auto width = static_cast<LONG>(Image->Width);
+    auto height = static_cast<LONG>(Image->Height);
     RECT part = source ? *source : RECT { 0, 0, width, height };
     if (IsEmpty(part) || part.left < 0 || part.top < 0 || part.right > width || part.bottom > height)
         return E_INVALIDARG;
@@ -63,7 +63,7 @@ HRESULT PngImage::Draw(HDC context, const RECT* destination, const RECT* source)
     std::vector<std::uint32_t> copy;
     copy.reserve(std::size_t(part.right - part.left) * std::size_t(part.bottom - part.top));
     for (LONG y = part.top; y < part.bottom; ++y) {
-        auto row = Image.Pixels.begin() + std::ptrdiff_t { y } * width;
+        auto row = Image->Pixels.begin() + std::ptrdiff_t { y } * width;
         copy.insert(copy.end(), row + part.left, row + part.right);
     }
     PixelImage pixels { part.right - part.left, part.bottom - part.top, copy.data() };

@@ -97,6 +97,9 @@ TEST_F(ImagingTest, AnswersWhyAFileDidNotLoad)
     WriteDeviceFile(u"\\cut.png", png.substr(0, png.size() - 20));
     WriteDeviceFile(u"\\huge.png", WithDeclaredSize(png, 100000, 100000));
     WriteDeviceFile(u"\\folder.png\\inside.png", png);
+    // Larger than any PNG within the decoder's bound: refused, not read whole (it is sparse).
+    WriteDeviceFile(u"\\vast.png", png);
+    std::filesystem::resize_file(Root / "vast.png", 200u << 20);
     struct Case {
         const WCHAR* Path;
         HRESULT Result;
@@ -104,7 +107,7 @@ TEST_F(ImagingTest, AnswersWhyAFileDidNotLoad)
     for (auto [path, result] : { Case { u"\\missing.png", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) },
              Case { u"\\folder.png", HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED) }, Case { nullptr, E_INVALIDARG },
              Case { u"\\empty.png", E_FAIL }, Case { u"\\text.png", E_FAIL }, Case { u"\\cut.png", E_FAIL },
-             Case { u"\\huge.png", E_FAIL } }) {
+             Case { u"\\huge.png", E_FAIL }, Case { u"\\vast.png", E_FAIL } }) {
         SCOPED_TRACE(path ? WideToUtf8(path) : "null");
         IImage* image;
         EXPECT_EQ(Load(path, image), result);
