@@ -104,9 +104,10 @@ Result<std::shared_ptr<LibraryCopy>> LibraryCopy::Of(const std::u16string& devic
         return Failure { "there is no such file" };
     std::optional<FileStamp> before = StampOf(source.Get());
     auto& copies = Copies();
-    std::erase_if(copies, [](const auto& held) { return held.second.expired(); });
-    if (auto held = copies.find(*before); held != copies.end())
-        return held->second.lock();
+    if (auto held = copies.find(*before); held != copies.end()) {
+        if (auto copy = held->second.lock())
+            return copy;
+    }
 
     OwnedDescriptor copy(memfd_create("today item library", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (copy.Get() < 0)
@@ -126,6 +127,10 @@ Result<std::shared_ptr<LibraryCopy>> LibraryCopy::Of(const std::u16string& devic
 
 LibraryCopy::~LibraryCopy()
 {
+    // Its record goes with it, unless a newer copy of the same file took its place.
+    auto& copies = Copies();
+    if (auto held = copies.find(Stamp); held != copies.end() && held->second.expired())
+        copies.erase(held);
     close(Descriptor);
 }
 

@@ -39,6 +39,32 @@ Result<std::unique_ptr<TodayItem>> StartItem(const ListedItem& listed, std::shar
     return item;
 }
 
+// Hides the screen's window while it lives, when it was shown, and shows it again after:
+// an item paints where it makes its window, at the top, before the screen gives it its
+// place. Shown once every item has its place, each item in view paints there, once, and
+// those below the screen's edge don't (the window system paints nothing that can't be seen).
+class HiddenWhileLoading {
+public:
+    explicit HiddenWhileLoading(HWND screen)
+        : Screen(screen)
+        , WasShown(IsWindowVisible(screen))
+    {
+        if (WasShown)
+            ShowWindow(Screen, SW_HIDE);
+    }
+    ~HiddenWhileLoading()
+    {
+        if (WasShown)
+            ShowWindow(Screen, SW_SHOW);
+    }
+    HiddenWhileLoading(const HiddenWhileLoading&) = delete;
+    HiddenWhileLoading& operator=(const HiddenWhileLoading&) = delete;
+
+private:
+    HWND Screen;
+    bool WasShown;
+};
+
 } // namespace
 
 TodayScreen::TodayScreen(std::unique_ptr<Background> background, HANDLE ready)
@@ -75,6 +101,10 @@ TodayScreen::~TodayScreen()
 
 std::vector<std::string> TodayScreen::LoadItems()
 {
+    const HiddenWhileLoading hidden(ScreenWindow);
+    // Each item may read the list of items as it starts: one reading of the registry serves
+    // them all, where a look at the file for each read would make n items cost n squared.
+    const Device::RegistrySnapshot registry;
     std::vector<std::string> problems;
     for (const ListedItem& listed : ListedItems()) {
         if (auto item = Load(listed, problems))
@@ -86,6 +116,8 @@ std::vector<std::string> TodayScreen::LoadItems()
 
 std::vector<std::string> TodayScreen::ReloadItems()
 {
+    const HiddenWhileLoading hidden(ScreenWindow);
+    const Device::RegistrySnapshot registry;
     std::vector<ListedItem> listed = ListedItems();
     auto sameItem = [](const ListedItem& listed, const std::unique_ptr<TodayItem>& item) {
         return listed.Name == item->Name() && listed.Library == item->LibraryPath();
@@ -130,6 +162,8 @@ std::vector<std::string> TodayScreen::Reinitialise(const std::vector<TodayItem*>
     // start of the screen, which is what the item's files describe. Every item that runs
     // the same library goes with it, since one left running would keep the library loaded,
     // and its globals as they were.
+    const HiddenWhileLoading hidden(ScreenWindow);
+    const Device::RegistrySnapshot registry;
     std::set<const LibraryCopy*> running;
     for (const TodayItem* item : items)
         running.insert(item->Copy().get());

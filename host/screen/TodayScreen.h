@@ -27,7 +27,9 @@ public:
     TodayScreen& operator=(const TodayScreen&) = delete;
 
     // Loads the items that the registry lists, in its order, and lays them out. Answers a
-    // one-line message for each item that could not be shown; the others are shown.
+    // one-line message for each item that could not be shown; the others are shown. The
+    // screen's window is hidden meanwhile (and while items are loaded anew below), so that
+    // each item first paints at its place, and only once that place can be seen.
     std::vector<std::string> LoadItems();
 
     // Reads the registry's list again, after it changed: an item no longer listed goes

@@ -12,6 +12,7 @@
 #include "platform/wide.h"
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -105,6 +106,40 @@ TEST_F(TodayScreenTest, APollLaysTheItemsOutAgainWhenOneAsksForAnotherHeight)
     EXPECT_EQ(RowsOf(Blue, 70), 40);
     EXPECT_EQ(Screen(0, 30 + 40 + 20), Blue) << "what the item left is painted again";
     EXPECT_EQ(Screen(0, 115), Backdrop[115 * 240]);
+}
+
+TEST_F(TodayScreenTest, AnItemBelowTheScreensEdgeIsPaintedOnlyOnceALayoutBringsItInView)
+{
+    auto paints = [this](const std::string& log) {
+        std::vector<std::string> lines = LogLines(log);
+        return std::count(lines.begin(), lines.end(), "paint");
+    };
+    auto logOf = [this](const std::string& log) { return Utf8ToWide(ScratchFile(log).string()); };
+    AddItem(u"Top", TEST_ITEM,
+        { { u"Color", u"FF0000" }, { u"Height", u"300" }, { u"TapHeight", u"10" }, { u"Log", logOf("top.log") } });
+    AddItem(u"Edge", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"40" }, { u"Log", logOf("edge.log") } });
+    AddItem(u"Below", TEST_ITEM, { { u"Color", u"0000FF" }, { u"Height", u"30" }, { u"Log", logOf("below.log") } });
+    auto screen = StartScreen();
+    EXPECT_TRUE(screen->LoadItems().empty());
+    DispatchReadyMessages();
+    EXPECT_EQ(paints("top.log"), 1) << "painted where it is seen, not where its window was made first";
+    EXPECT_EQ(paints("edge.log"), 1) << "in part on the screen";
+    EXPECT_EQ(paints("below.log"), 0) << "all of it below the screen's edge";
+    EXPECT_EQ(RowsOf(Green, 300), 20);
+    RECT below {};
+    ASSERT_TRUE(GetWindowRect(screen->Items()[2]->Window(), &below));
+    EXPECT_EQ(below.top, 340) << "it has its place all the same";
+
+    Device::PressStylus(10, 10);
+    Device::ReleaseStylus(10, 10);
+    DispatchReadyMessages();
+    ASSERT_TRUE(screen->Poll());
+    DispatchReadyMessages();
+    EXPECT_EQ(paints("below.log"), 1);
+    EXPECT_EQ(RowsOf(Red, 0), 10);
+    EXPECT_EQ(RowsOf(Green, 10), 40);
+    EXPECT_EQ(RowsOf(Blue, 50), 30);
+    EXPECT_EQ(Screen(0, 80), Backdrop[80 * 240]);
 }
 
 TEST_F(TodayScreenTest, TheWatermarkIsTheBackgroundBehindTheItem)

@@ -159,6 +159,19 @@ public:
     LONG Commit();
 };
 
+// Makes the registry calls that follow, until it is destroyed, read the registry as they
+// found it first, without a look at the file each: a batch of reads (the Today screen's
+// items, each reading the list of them as it starts) costs no system call a read and sees
+// one registry. What another process writes meanwhile is seen from the first call after
+// it; this process's own changes are made and seen as ever. Snapshots may nest.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot&) = delete;
+    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+};
+
 // Why the last registry change was refused, in one line that names the file and, for a
 // line that can't be parsed, its number ("/…/registry.reg:12: a value whose data can't be
 // read; the file is left as it is"). Empty after a change that succeeded.

@@ -90,6 +90,19 @@ Transaction& Active()
     return transaction;
 }
 
+// How many RegistrySnapshot objects live, and whether the file was looked at since the
+// first of them began.
+struct Snapshot {
+    int Depth = 0;
+    bool Looked = false;
+};
+
+Snapshot& Snapshots()
+{
+    static Snapshot snapshot;
+    return snapshot;
+}
+
 std::string& LastProblem()
 {
     static std::string problem;
@@ -182,12 +195,18 @@ LoadedRegistry& FileRegistry(Look look)
     return cache;
 }
 
-// Under a transaction the lock keeps other writers out, and the tree holds its changes.
+// Under a transaction the lock keeps other writers out, and the tree holds its changes;
+// under a snapshot the file is looked at by its first read alone.
 LoadedRegistry& CurrentLoaded()
 {
     if (Active().Depth > 0 && Cache().Loaded)
         return Cache();
-    return FileRegistry(Look::WhenChanged);
+    Snapshot& snapshot = Snapshots();
+    if (snapshot.Looked && Cache().Loaded && Cache().Root == Device::Root().native())
+        return Cache();
+    LoadedRegistry& loaded = FileRegistry(Look::WhenChanged);
+    snapshot.Looked = snapshot.Depth > 0;
+    return loaded;
 }
 
 // Temporary files of a writer that was killed before its rename; only a writer that holds
@@ -337,6 +356,18 @@ LONG RegistryTransaction::Commit()
     active.Failure = Save(Cache());
     active.Problem = LastProblem();
     return active.Failure;
+}
+
+RegistrySnapshot::RegistrySnapshot()
+{
+    ++Snapshots().Depth;
+}
+
+RegistrySnapshot::~RegistrySnapshot()
+{
+    Snapshot& snapshot = Snapshots();
+    if (--snapshot.Depth == 0)
+        snapshot.Looked = false;
 }
 
 std::string RegistryProblem()

@@ -14,9 +14,14 @@ using namespace Platform;
 
 namespace {
 
+// A window none of whose update region can be seen (below the screen's edge, outside its
+// parent) is not painted: its update region waits until a move or a show brings it in view.
 bool WantsPaint(const Window& window)
 {
-    return !window.Update.IsEmpty() && !window.InvalidatedDuringPaint && IsShown(window);
+    if (window.Update.IsEmpty() || window.InvalidatedDuringPaint)
+        return false;
+    RECT onScreen = ScreenRect(window);
+    return !IsEmpty(Intersect(VisibleScreenClip(window), Offset(window.Update.Bounds, onScreen.left, onScreen.top)));
 }
 
 } // namespace

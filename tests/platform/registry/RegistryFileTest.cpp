@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/wide.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -254,6 +255,36 @@ TEST_F(RegistryFile, TheNextWriterRemovesWhatAKilledOneLeftBehind)
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string> { "registry.reg" });
     EXPECT_EQ(Query(u"Software\\A", u"Name").second.size(), 14u);
+}
+
+TEST_F(RegistryFile, ASnapshotReadsTheRegistryAsItsFirstReadFoundItAndItsOwnChangesAsEver)
+{
+    auto text = [this](const WCHAR* name) {
+        auto [type, bytes] = Query(u"Software\\Items\\One", name);
+        std::u16string value(bytes.size() / 2, u'\0');
+        std::memcpy(value.data(), bytes.data(), value.size() * 2);
+        return type == REG_SZ ? value.substr(0, value.find(u'\0')) : u"error " + Utf8ToWide(std::to_string(type));
+    };
+    // Another writer puts a new file in place, as every writer does.
+    auto otherWriter = [this](std::string_view from, std::string_view to) {
+        std::string other = FileBytes();
+        other.replace(other.find(from), from.size(), to);
+        std::ofstream(Root / "other.tmp", std::ios::binary) << other;
+        fs::rename(Root / "other.tmp", Root / "registry.reg");
+    };
+    SetRegistryText(u"Software\\Items\\One", u"DLL", u"one.so");
+    EXPECT_EQ(text(u"DLL"), u"one.so");
+    otherWriter("one.so", "two.so");
+    {
+        Device::RegistrySnapshot snapshot;
+        EXPECT_EQ(text(u"DLL"), u"two.so") << "what was written before it began";
+        otherWriter("two.so", "new.so");
+        EXPECT_EQ(text(u"DLL"), u"two.so") << "the registry as its first read found it";
+        EXPECT_EQ(SetText(u"Software\\Items\\One", u"Mine", u"mine"), ERROR_SUCCESS);
+        EXPECT_EQ(text(u"Mine"), u"mine") << "its own change is seen";
+    }
+    EXPECT_EQ(text(u"DLL"), u"new.so");
+    EXPECT_EQ(text(u"Mine"), u"mine") << "written over the other writer's file, not over what the snapshot read";
 }
 
 TEST_F(RegistryFile, ATransactionWritesItsChangesAtOnceOrNotAtAll)
