@@ -20,11 +20,6 @@
 
 namespace {
 
-// What ReadyWait answers for each descriptor the desktop waits on.
-constexpr std::uint32_t DisplayBit = 1;
-constexpr std::uint32_t SignalBit = 2;
-constexpr std::uint32_t OtherBit = 4;
-
 bool IsRgb(const Visual* visual)
 {
     return visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00
@@ -148,10 +143,8 @@ Result<std::unique_ptr<DesktopScreen>> DesktopScreen::Open(const std::optional<D
         x->FixesEvents = -1;
     XSelectInput(x->Display, x->Root, PropertyChangeMask);
     desktop->Compositing = x->Depth == 32 && XGetSelectionOwner(x->Display, x->CompositingSelection) != None;
-    desktop->Signals = QuitSignals::Catch();
-    desktop->Waiting = ReadyWait::Open();
-    if (!desktop->Signals || !desktop->Waiting || !desktop->Waiting->Add(ConnectionNumber(x->Display), DisplayBit)
-        || !desktop->Waiting->Add(desktop->Signals->Descriptor(), SignalBit))
+    desktop->Waiting = DisplayWait::Open(ConnectionNumber(x->Display));
+    if (!desktop->Waiting)
         return Failure { std::string("desktop: cannot wait for the display and the signals (") + std::strerror(errno)
             + ")" };
     desktop->X = std::move(x);
@@ -489,22 +482,11 @@ DesktopScreen::ItemWindow* DesktopScreen::WindowOf(unsigned long id)
 
 void DesktopScreen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
 {
-    if (XPending(X->Display) == 0) {
-        std::uint32_t ready = Waiting->Wait(MillisecondsUntil(until));
-        OtherReadable = OtherReadable || (ready & OtherBit) != 0;
-    }
+    if (XPending(X->Display) == 0)
+        Waiting->Wait(until);
     while (XPending(X->Display) > 0)
         HandleEvent();
     Refresh();
-}
-
-void DesktopScreen::WakeOnReadable(int descriptor)
-{
-    if (Other >= 0)
-        Waiting->Remove(Other);
-    Other = descriptor;
-    if (Other >= 0 && !Waiting->Add(Other, OtherBit))
-        Other = -1;
 }
 
 void DesktopScreen::HandleEvent()

@@ -7,15 +7,13 @@
 
 #include "DesktopBackend.h"
 #include "DesktopPlace.h"
+#include "DisplayWait.h"
 #include "KeptPlaces.h"
-#include "QuitSignals.h"
-#include "ReadyWait.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -43,9 +41,9 @@ public:
     // when it is let go; a closed window, Ctrl+C or SIGTERM ask to quit. A window moved,
     // exposed, a new root background or a compositing manager come or gone show again.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
-    void WakeOnReadable(int descriptor) override;
-    bool TakeReadable() override { return std::exchange(OtherReadable, false); }
-    bool QuitRequested() const override { return Quit || Signals->Caught(); }
+    void WakeOnReadable(int descriptor) override { Waiting->WakeOnReadable(descriptor); }
+    bool TakeReadable() override { return Waiting->TakeReadable(); }
+    bool QuitRequested() const override { return Quit || Waiting->QuitCaught(); }
 
 private:
     struct Connection;
@@ -82,8 +80,7 @@ private:
     ItemWindow* WindowOf(unsigned long id);
 
     std::unique_ptr<Connection> X;
-    std::unique_ptr<QuitSignals> Signals;
-    std::unique_ptr<ReadyWait> Waiting;
+    std::unique_ptr<DisplayWait> Waiting;
     std::optional<DesktopPlace> Place;
     int Zoom = 1;
     KeptPlaces Kept;
@@ -96,7 +93,5 @@ private:
     ItemWindow* Pressed = nullptr; // the window the stylus went down in
     ItemWindow* Dragged = nullptr; // the window Ctrl and the button drag
     POINT DragOffset {}; // the pointer's place in the dragged window
-    int Other = -1;
-    bool OtherReadable = true;
     bool Quit = false;
 };

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int LargestDefaultZoom = 4;
 
-// What ReadyWait answers for each descriptor the screen waits on.
-constexpr std::uint32_t DisplayBit = 1;
-constexpr std::uint32_t SignalBit = 2;
-constexpr std::uint32_t OtherBit = 4;
-
 // A visual whose pixels are 0x00RRGGBB in 32 bits, so that the screen's pixels go to the
 // server as they are: the default one when it is such, else any TrueColor one of depth 24.
 // (Xvfb's default visual is DirectColor, whose colours go through a colormap.)
@@ -108,10 +103,8 @@ Result<std::unique_ptr<X11Screen>> X11Screen::Open(std::optional<int> zoom)
         return Failure { std::string("cannot open a window on the display ") + screen->X->Name() };
     screen->Announce(scale);
     screen->Pixels = std::make_unique<X11Presenter>(*screen->X, screen->Window, width, height);
-    screen->Signals = QuitSignals::Catch();
-    screen->Waiting = ReadyWait::Open();
-    if (!screen->Signals || !screen->Waiting || !screen->Waiting->Add(ConnectionNumber(x), DisplayBit)
-        || !screen->Waiting->Add(screen->Signals->Descriptor(), SignalBit))
+    screen->Waiting = DisplayWait::Open(ConnectionNumber(x));
+    if (!screen->Waiting)
         return Failure { std::string("cannot wait for the display and the signals (") + std::strerror(errno) + ")" };
     XMapWindow(x, screen->Window);
     XFlush(x);
@@ -179,9 +172,7 @@ void X11Screen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
     // from the display reads nothing from it. (Every request is flushed as it is made: a
     // flush here would read the connection on each wake-up too.)
     if (XQLength(x) == 0) {
-        std::uint32_t ready = Waiting->Wait(MillisecondsUntil(until));
-        OtherReadable = OtherReadable || (ready & OtherBit) != 0;
-        if ((ready & DisplayBit) == 0)
+        if (!Waiting->Wait(until))
             return;
     }
     while (XPending(x) > 0)
@@ -190,15 +181,6 @@ void X11Screen::WaitForInput(std::optional<Device::LoopClock::time_point> until)
         Exposed = false;
         Pixels->ShowAll(Device::ScreenPixels());
     }
-}
-
-void X11Screen::WakeOnReadable(int descriptor)
-{
-    if (Other >= 0)
-        Waiting->Remove(Other);
-    Other = descriptor;
-    if (Other >= 0 && !Waiting->Add(Other, OtherBit))
-        Other = -1;
 }
 
 void X11Screen::HandleEvent()

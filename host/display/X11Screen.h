@@ -3,15 +3,13 @@
 // connection's own libraries, so that the clock starts and stays as small as a clock should.
 #pragma once
 
-#include "QuitSignals.h"
-#include "ReadyWait.h"
+#include "DisplayWait.h"
 #include "ScreenBackend.h"
 #include "X11Display.h"
 #include "X11Presenter.h"
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 class X11Screen : public ScreenBackend {
 public:
@@ -31,9 +29,9 @@ public:
     // Ctrl+C or SIGTERM ask to quit; a window exposed or resized is shown again. The
     // connection is read only when it has something to read.
     void WaitForInput(std::optional<Device::LoopClock::time_point> until) override;
-    void WakeOnReadable(int descriptor) override;
-    bool TakeReadable() override { return std::exchange(OtherReadable, false); }
-    bool QuitRequested() const override { return Quit || Signals->Caught(); }
+    void WakeOnReadable(int descriptor) override { Waiting->WakeOnReadable(descriptor); }
+    bool TakeReadable() override { return Waiting->TakeReadable(); }
+    bool QuitRequested() const override { return Quit || Waiting->QuitCaught(); }
 
 private:
     X11Screen() = default;
@@ -46,10 +44,7 @@ private:
     unsigned long Window = 0;
     unsigned long DeleteWindow = 0; // WM_DELETE_WINDOW, the window manager's close
     std::unique_ptr<X11Presenter> Pixels;
-    std::unique_ptr<QuitSignals> Signals;
-    std::unique_ptr<ReadyWait> Waiting; // the display, the signals and the other descriptor
-    int Other = -1;
-    bool OtherReadable = true;
+    std::unique_ptr<DisplayWait> Waiting;
     bool StylusDown = false;
     bool Quit = false;
     bool Exposed = false;
