@@ -2,6 +2,7 @@
 // any event at all sends the next call to the file itself.
 #include "RegistryWatch.h"
 
+#include <chrono>
 #include <cstdint>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,18 @@ namespace {
 // In-place writes count from the first one (IN_MODIFY), as a stat of the file's times did.
 constexpr std::uint32_t Changes = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM
     | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// A watch pays for itself in a process that runs on and reads the registry every second or
+// so (a Today screen), not in a command that ends at once (a snapshot): closing one waits
+// for the kernel's grace period, milliseconds, more than a short command spends on all of
+// its looks at the file. So the first is made once a second has passed since the first
+// look.
+bool RunsOn()
+{
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point first = Clock::now();
+    return Clock::now() - first >= std::chrono::seconds(1);
+}
 
 } // namespace
 
@@ -38,7 +51,7 @@ bool RegistryWatch::Unchanged()
 
 void RegistryWatch::Follow(const std::filesystem::path& folder)
 {
-    if (!Notify)
+    if (!Notify && RunsOn())
         Notify = FileDescriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     Following = Notify && inotify_add_watch(Notify.Get(), folder.c_str(), Changes) >= 0;
 }

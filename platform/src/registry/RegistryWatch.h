@@ -15,8 +15,9 @@ public:
     // Follow, nor was the folder itself removed or moved. False while nothing is followed
     // (the folder is missing, inotify can't be had): then only a look at the file tells.
     bool Unchanged();
-    // Follows the folder from now on; called before the look at the file that Unchanged
-    // then vouches for, so that no change slips between the two.
+    // Follows the folder from now on, once the process has run on for a second (before,
+    // Unchanged stays false); called before the look at the file that Unchanged then vouches
+    // for, so that no change slips between the two.
     void Follow(const std::filesystem::path& folder);
 
 private:
