@@ -41,9 +41,7 @@ public:
 private:
     bool Make()
     {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        fs::path base = runtime && *runtime && fs::is_directory(runtime, Ignored) ? fs::path(runtime)
-                                                                                  : fs::temp_directory_path(Ignored);
+        fs::path base = Base();
         if (base.empty())
             return false;
         RemoveLeftovers(base);
@@ -53,6 +51,20 @@ private:
         Folder = pattern;
         Maker = ::getpid();
         return true;
+    }
+
+    // A folder in memory where there is one: a link and its folder are made and removed for
+    // each library loaded, which on a disk costs journal writes, and a wait where the disk
+    // discards freed blocks at once. The session's runtime folder, else the system's shared
+    // memory, else the temporary folder.
+    fs::path Base()
+    {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime && *runtime && fs::is_directory(runtime, Ignored))
+            return runtime;
+        if (fs::is_directory("/dev/shm", Ignored) && ::access("/dev/shm", W_OK | X_OK) == 0)
+            return "/dev/shm";
+        return fs::temp_directory_path(Ignored);
     }
 
     // The folders of this user's processes that were killed before they could remove theirs.

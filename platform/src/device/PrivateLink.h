@@ -8,9 +8,9 @@ namespace Platform {
 
 // A symbolic link "<folder>/<n>/<name>" to a target such as "/proc/self/fd/5", in a folder
 // private to this process (made, readable by its user alone, at the first use, in
-// $XDG_RUNTIME_DIR or else the temporary folder, and removed as the process ends), under a
-// number that is never used again: a path that ends in the file's own name and never names
-// another file. The link goes with its owner.
+// $XDG_RUNTIME_DIR, else /dev/shm, else the temporary folder, and removed as the process
+// ends), under a number that is never used again: a path that ends in the file's own name
+// and never names another file. The link goes with its owner.
 class PrivateLink {
 public:
     PrivateLink() = default;
