@@ -184,7 +184,7 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
         { "[Main]\r\nTextPos=7\r\n",
             "@:2:9: warning: TextPos 7 is outside 0–3; the clock puts the date line right of the clock, as for 2, with "
             "the clock centred\n"
-            "@:2:9: warning: the date line \"16 September, Wednesday\", the widest of the year, is 164 × 14 pixels in "
+            "@:2:9: warning: the date line \"15 September, Wednesday\", the widest of the year, is 164 × 14 pixels in "
             "this font, and the clock has 140 × 40 for it beside the clock on a 240-pixel screen: 24 pixels of its "
             "width are cut\n" },
         { "[Main]\r\nRow=-1\r\nColumn=-2\r\n",
@@ -247,7 +247,9 @@ TEST_F(CheckCommand, EachFindingOnTheSettingsFile)
     };
     for (const Case& c : cases) {
         WriteSettings(c.Settings);
-        CommandRun run = Check();
+        // The widest date line is that of the clock's year: pinned, so that the findings
+        // are those of 2010 whatever year it is.
+        CommandRun run = Check("--time '2010-03-05 14:07'");
         std::string expected = Expand(c.Findings, Root);
         EXPECT_EQ(run.Out, expected) << c.Settings;
         EXPECT_EQ(run.ExitCode, expected.find(": error: ") != std::string::npos ? 1 : 0) << c.Settings;
