@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The Today screen in a window; the module's file names (X11Screen's and SdlScreen's).
 using OpenWindowEntry = void(std::optional<int> zoom, Result<std::unique_ptr<ScreenBackend>>& opened);
@@ -22,3 +23,13 @@ inline constexpr const char* SdlModuleFile = "today-sdl.so";
 using OpenDesktopEntry
     = void(const std::optional<DesktopPlace>& place, int zoom, Result<std::unique_ptr<DesktopBackend>>& opened);
 inline constexpr const char* OpenDesktopName = "TodayOpenDesktop";
+
+// Hands what a back end's Open answered to the program, in the type the entry gives it.
+template <typename Backend, typename Screen>
+void HandOver(Result<std::unique_ptr<Screen>> screen, Result<std::unique_ptr<Backend>>& opened)
+{
+    if (screen)
+        opened = std::unique_ptr<Backend>(std::move(*screen));
+    else
+        opened = Failure { screen.Error() };
+}

@@ -6,11 +6,7 @@
 extern "C" [[gnu::visibility("default")]] void TodayOpenWindow(
     std::optional<int> zoom, Result<std::unique_ptr<ScreenBackend>>& opened)
 {
-    auto screen = SdlScreen::Open(zoom);
-    if (screen)
-        opened = std::unique_ptr<ScreenBackend>(std::move(*screen));
-    else
-        opened = Failure { screen.Error() };
+    HandOver(SdlScreen::Open(zoom), opened);
 }
 
 static_assert(std::is_same_v<decltype(TodayOpenWindow), OpenWindowEntry>);

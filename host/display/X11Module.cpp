@@ -6,21 +6,13 @@
 extern "C" [[gnu::visibility("default")]] void TodayOpenWindow(
     std::optional<int> zoom, Result<std::unique_ptr<ScreenBackend>>& opened)
 {
-    auto screen = X11Screen::Open(zoom);
-    if (screen)
-        opened = std::unique_ptr<ScreenBackend>(std::move(*screen));
-    else
-        opened = Failure { screen.Error() };
+    HandOver(X11Screen::Open(zoom), opened);
 }
 
 extern "C" [[gnu::visibility("default")]] void TodayOpenDesktop(
     const std::optional<DesktopPlace>& place, int zoom, Result<std::unique_ptr<DesktopBackend>>& opened)
 {
-    auto desktop = DesktopScreen::Open(place, zoom);
-    if (desktop)
-        opened = std::unique_ptr<DesktopBackend>(std::move(*desktop));
-    else
-        opened = Failure { desktop.Error() };
+    HandOver(DesktopScreen::Open(place, zoom), opened);
 }
 
 // Each entry has the type the program calls it by.
