@@ -41,7 +41,7 @@ for _ in $(seq "$count"); do
   "$first_frame" xclock -digital >>"$scratch/xclock" 2>/dev/null
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$top/bench/median.bash"
 column() { cut -d' ' -f"$2" "$scratch/$1" | median; }
 
 awk -v tf="$(column today 1)" -v th="$(column today 2)" -v tl="$(column today 3)" -v xf="$(column xclock 1)" \

@@ -43,7 +43,7 @@ for _ in $(seq "$count"); do
   done
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$top/bench/median.bash"
 column() { cut -d' ' -f"$2" "$scratch/runs-$1" | median; }
 
 awk -v t1="$(column 1 1)" -v t100="$(column 100 1)" -v t1000="$(column 1000 1)" -v m1="$(column 1 2)" \

@@ -53,7 +53,7 @@ snapshot_libraries=$(libraries "$today" snapshot "$scratch/today.png" --root "$s
 cairo_libraries=$(libraries "$peer" "$skin" "$scratch/cairo.png" "$time")
 start_libraries=$(libraries "$today" --version)
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$top/bench/median.bash"
 column() { cut -d' ' -f"$2" "$scratch/$1" | median; }
 
 awk -v sw="$(column snapshot 1)" -v sc="$(column snapshot 2)" -v pw="$(column cairo 1)" -v pc="$(column cairo 2)" \
