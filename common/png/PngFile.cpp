@@ -42,11 +42,11 @@ Result<PngPicture> ReadPng(const std::filesystem::path& path)
     return picture;
 }
 
-Result<void> WritePng(const std::filesystem::path& path, const PngPicture& picture, PngColor color)
+Result<void> WritePng(const std::filesystem::path& path, PngPixels pixels, PngColor color)
 {
-    std::string bytes = EncodePng(picture, color);
+    std::string bytes = EncodePng(pixels, color, PngDeflate::Fast);
     if (bytes.empty())
-        return Failure { "cannot encode a " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height)
+        return Failure { "cannot encode a " + std::to_string(pixels.Width) + "x" + std::to_string(pixels.Height)
             + " picture for " + path.string() };
     if (path == "-") {
         if (!std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())

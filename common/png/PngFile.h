@@ -15,6 +15,7 @@ constexpr std::uint64_t LargestPngPixels = 8192ull * 8192ull;
 // Decodes the file whole. The picture, or a one-line reason.
 Result<PngPicture> ReadPng(const std::filesystem::path& path);
 
-// Writes the picture as 8-bit RGBA, or RGB without its alpha, replacing the file, or to
-// standard output when path is "-". Fails with a one-line reason that names the file.
-Result<void> WritePng(const std::filesystem::path& path, const PngPicture& picture, PngColor color = PngColor::Rgba);
+// Writes the pixels as 8-bit RGBA, or RGB without their alpha, replacing the file, or to
+// standard output when path is "-", with the fast deflate: such a file is a picture of a
+// moment. Fails with a one-line reason that names the file.
+Result<void> WritePng(const std::filesystem::path& path, PngPixels pixels, PngColor color = PngColor::Rgba);

@@ -10,3 +10,21 @@ struct PngPicture {
     int Height = 0;
     std::vector<std::uint32_t> Pixels;
 };
+
+// Pixels as a picture holds them, kept by somebody else (a screen), read in place.
+struct PngPixels {
+    PngPixels(int width, int height, const std::uint32_t* pixels)
+        : Width(width)
+        , Height(height)
+        , Pixels(pixels)
+    {
+    }
+    PngPixels(const PngPicture& picture)
+        : PngPixels(picture.Width, picture.Height, picture.Pixels.data())
+    {
+    }
+
+    int Width;
+    int Height;
+    const std::uint32_t* Pixels;
+};

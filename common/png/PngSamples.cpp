@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <png.h>
+#include <zlib.h>
 
 namespace {
 
@@ -31,9 +32,17 @@ public:
     png_infop Info;
 };
 
+// Hands libpng the image's rows one at a time, as the file holds them.
+class PngRows {
+public:
+    virtual ~PngRows() = default;
+    // Row y; valid until the next call.
+    virtual png_const_bytep Row(std::uint32_t y) = 0;
+};
+
 // Holds only plain values, since libpng's errors longjmp here.
-bool Write(
-    png_structp png, png_infop info, const PngSamples* samples, png_bytepp rows, png_colorp palette, std::string* out)
+bool Write(png_structp png, png_infop info, const PngSamples* samples, PngRows* rows, png_colorp palette, int level,
+    std::string* out)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -55,21 +64,24 @@ bool Write(
     // One filter for every row: libpng's choice among all five for each row cost a snapshot
     // of the screen a quarter of its time, for a file 2% smaller.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, level);
     png_write_info(png, info);
-    if (samples->Interlaced)
-        png_set_interlace_handling(png);
-    png_write_image(png, rows);
+    int passes = samples->Interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::uint32_t y = 0; y < samples->Height; ++y)
+            png_write_row(png, rows->Row(y));
+    }
     png_write_end(png, nullptr);
     return true;
 }
 
-// The file's bytes for rows packed as the samples' header says; empty when libpng refused
-// them.
-std::string EncodeRows(const PngSamples& samples, png_bytepp rows, png_colorp palette)
+// The file's bytes for the rows, packed as the samples' header says; empty when libpng
+// refused them.
+std::string EncodeRows(const PngSamples& samples, PngRows& rows, png_colorp palette, int level = Z_DEFAULT_COMPRESSION)
 {
     PngWriteState state;
     std::string out;
-    if (!state.Info || !Write(state.Png, state.Info, &samples, rows, palette, &out))
+    if (!state.Info || !Write(state.Png, state.Info, &samples, &rows, palette, level, &out))
         return {};
     return out;
 }
@@ -128,41 +140,70 @@ PngSamples SamplesOf(const PngPicture& picture, PngColor color)
 
 std::string EncodePng(const PngSamples& samples)
 {
-    std::vector<std::vector<png_byte>> packed;
-    std::vector<png_bytep> rows;
-    for (std::uint32_t y = 0; y < samples.Height; ++y)
-        packed.push_back(PackRow(samples, y));
-    for (auto& row : packed)
-        rows.push_back(row.data());
+    class PackedRows : public PngRows {
+    public:
+        explicit PackedRows(const PngSamples& samples)
+            : Samples(samples)
+        {
+        }
+        png_const_bytep Row(std::uint32_t y) override
+        {
+            Packed = PackRow(Samples, y);
+            return Packed.data();
+        }
+
+    private:
+        const PngSamples& Samples;
+        std::vector<png_byte> Packed;
+    };
+
     std::vector<png_color> palette;
     for (std::uint32_t entry : samples.Palette)
         palette.push_back(
             { static_cast<png_byte>(entry >> 16), static_cast<png_byte>(entry >> 8), static_cast<png_byte>(entry) });
-
-    return EncodeRows(samples, rows.data(), palette.data());
+    PackedRows rows(samples);
+    return EncodeRows(samples, rows, palette.data());
 }
 
-std::string EncodePng(const PngPicture& picture, PngColor color)
+std::string EncodePng(PngPixels pixels, PngColor color, PngDeflate deflate)
 {
-    // The rows as the file holds them, straight from the pixels: a picture of the screen
-    // is written often, and this is most of what writing it costs besides libpng's own.
+    // Each row is made from the pixels where they lie, into one row's bytes: a picture of
+    // the screen is written often, and a copy of it whole would be most of what writing
+    // it costs besides libpng's own.
+    class PixelRows : public PngRows {
+    public:
+        PixelRows(PngPixels pixels, PngColor color)
+            : Pixels(pixels)
+            , Alpha(color == PngColor::Rgba)
+            , Bytes(static_cast<std::size_t>(pixels.Width) * (Alpha ? 4 : 3))
+        {
+        }
+        png_const_bytep Row(std::uint32_t y) override
+        {
+            const std::uint32_t* from = Pixels.Pixels + static_cast<std::size_t>(y) * Pixels.Width;
+            png_byte* to = Bytes.data();
+            for (int x = 0; x < Pixels.Width; ++x) {
+                std::uint32_t pixel = from[x];
+                *to++ = static_cast<png_byte>(pixel >> 16);
+                *to++ = static_cast<png_byte>(pixel >> 8);
+                *to++ = static_cast<png_byte>(pixel);
+                if (Alpha)
+                    *to++ = static_cast<png_byte>(pixel >> 24);
+            }
+            return Bytes.data();
+        }
+
+    private:
+        PngPixels Pixels;
+        bool Alpha;
+        std::vector<png_byte> Bytes;
+    };
+
     PngSamples header;
-    header.Width = static_cast<std::uint32_t>(picture.Width);
-    header.Height = static_cast<std::uint32_t>(picture.Height);
+    header.Width = static_cast<std::uint32_t>(pixels.Width);
+    header.Height = static_cast<std::uint32_t>(pixels.Height);
     header.Color = color;
-    std::size_t channels = color == PngColor::Rgba ? 4 : 3;
-    std::size_t width = static_cast<std::size_t>(picture.Width);
-    std::vector<png_byte> bytes(picture.Pixels.size() * channels);
-    png_byte* to = bytes.data();
-    for (std::uint32_t pixel : picture.Pixels) {
-        *to++ = static_cast<png_byte>(pixel >> 16);
-        *to++ = static_cast<png_byte>(pixel >> 8);
-        *to++ = static_cast<png_byte>(pixel);
-        if (channels == 4)
-            *to++ = static_cast<png_byte>(pixel >> 24);
-    }
-    std::vector<png_bytep> rows;
-    for (std::size_t y = 0; y < header.Height; ++y)
-        rows.push_back(bytes.data() + y * width * channels);
-    return EncodeRows(header, rows.data(), nullptr);
+    PixelRows rows(pixels, color);
+    // Level 3 is the last of zlib's levels that take the first match they find.
+    return EncodeRows(header, rows, nullptr, deflate == PngDeflate::Fast ? 3 : Z_DEFAULT_COMPRESSION);
 }

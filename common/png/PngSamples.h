@@ -35,5 +35,14 @@ PngSamples SamplesOf(const PngPicture& picture, PngColor color);
 
 // The PNG file's bytes; empty when libpng refused the samples.
 std::string EncodePng(const PngSamples& samples);
-// The picture's, in 8 bits a channel: Rgba keeps its alpha, Rgb drops it.
-std::string EncodePng(const PngPicture& picture, PngColor color);
+// How hard deflate works on the image data.
+enum class PngDeflate {
+    // zlib's default: for a file that is kept.
+    Small,
+    // A third of the time for a file about 15% larger: for a picture of the moment,
+    // written again and again.
+    Fast,
+};
+
+// The pixels', in 8 bits a channel: Rgba keeps their alpha, Rgb drops it.
+std::string EncodePng(PngPixels pixels, PngColor color, PngDeflate deflate = PngDeflate::Small);
