@@ -68,10 +68,15 @@ TEST(FontMatch, ABoldFaceIsBoldWhereItDrawsBolderThanItsRegularFace)
         FT_Face opened = nullptr;
         ASSERT_EQ(FT_New_Face(library->FreeType(), choice->File.c_str(), choice->Index, &opened), 0);
         FreeTypeFace face(opened);
-        const FaceBoldness& boldness = library->BoldnessOf(*choice, face.get());
-        EXPECT_EQ(boldness.Outlines, c.Outlines) << WideToUtf8(c.Face);
-        EXPECT_EQ(boldness.Strikes, c.Strikes) << WideToUtf8(c.Face);
-        EXPECT_EQ(&library->BoldnessOf(*choice, face.get()), &boldness) << "found out once per face";
+        EXPECT_EQ(library->BolderOutlines(*choice), c.Outlines) << WideToUtf8(c.Face);
+        std::vector<int> bolder;
+        for (int i = 0; i < face->num_fixed_sizes; ++i) {
+            int pixels = WholePixels(face->available_sizes[i].y_ppem);
+            if (library->BolderStrike(*choice, pixels))
+                bolder.push_back(pixels);
+        }
+        EXPECT_EQ(bolder, c.Strikes) << WideToUtf8(c.Face);
+        EXPECT_EQ(library->BolderOutlines(*choice), c.Outlines) << WideToUtf8(c.Face) << ", asked again";
     }
 }
 

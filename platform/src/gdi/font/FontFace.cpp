@@ -133,9 +133,8 @@ std::unique_ptr<FontFace> FontFace::Open(
     opened->MakeItalic = description.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
     opened->WantsBold = description.lfWeight >= FW_SEMIBOLD;
     if (opened->WantsBold && IsBoldFace(face)) {
-        const FaceBoldness& boldness = library.BoldnessOf(choice, face);
-        opened->EmboldenOutlines = !boldness.Outlines;
-        opened->BoldStrikes = boldness.Strikes;
+        opened->Library = &library;
+        opened->EmboldenOutlines = !library.BolderOutlines(choice);
     } else if (opened->WantsBold) {
         // As the font mapper does for a family without a bold.
         opened->EmboldenOutlines = true;
@@ -153,7 +152,9 @@ bool FontFace::DrawsStrike(int pixels) const
 {
     if (!QualityTakesBitmaps || MakeItalic)
         return false;
-    return !WantsBold || std::find(BoldStrikes.begin(), BoldStrikes.end(), pixels) != BoldStrikes.end();
+    if (!WantsBold)
+        return true;
+    return Library && HasStrike(Face(), pixels) && Library->BolderStrike(Chosen, pixels);
 }
 
 bool FontFace::Resize(FT_F26Dot6 emSize)

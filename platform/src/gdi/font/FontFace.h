@@ -70,7 +70,8 @@ private:
     // A face with no bold of its own is widened by its emboldening; a bold face whose
     // outlines are the regular ones has the bold advances already.
     bool WidenAdvances = false;
-    std::vector<int> BoldStrikes;
+    // Where a face that calls itself bold is asked what it draws bold; null for the others.
+    FontLibrary* Library = nullptr;
     FT_Pos BoldStrength = 0;
 };
 

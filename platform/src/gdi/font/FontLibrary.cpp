@@ -5,6 +5,7 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include FT_LCD_FILTER_H
@@ -124,18 +125,92 @@ std::optional<FaceChoice> FontLibrary::MatchCharacter(const LOGFONTW& descriptio
     return Describe(match.get());
 }
 
-const FaceBoldness& FontLibrary::BoldnessOf(const FaceChoice& bold, FT_Face face)
+FontLibrary::BoldFace& FontLibrary::BoldFaceOf(const FaceChoice& bold)
 {
     std::pair key { bold.File, bold.Index };
-    if (auto known = Boldness.find(key); known != Boldness.end())
+    if (auto known = BoldFaces.find(key); known != BoldFaces.end())
         return known->second;
-    LOGFONTW regular {};
-    regular.lfWeight = FW_NORMAL;
-    regular.lfItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
-    std::u16string family = Utf8ToWide(face->family_name ? face->family_name : "");
-    wcsncpy(regular.lfFaceName, family.c_str(), LF_FACESIZE - 1);
-    FaceBoldness boldness = CompareBoldness(FreeType(), bold, Match(regular));
-    return Boldness.emplace(std::move(key), std::move(boldness)).first->second;
+    return BoldFaces.emplace(std::move(key), BoldFace { RegularOf(bold), {}, {} }).first->second;
+}
+
+bool FontLibrary::BolderOutlines(const FaceChoice& bold)
+{
+    BoldFace& face = BoldFaceOf(bold);
+    if (!face.Regular)
+        return true;
+    if (!face.Outlines)
+        face.Outlines = OutlinesBolder(FreeType(), bold, *face.Regular);
+    return *face.Outlines;
+}
+
+bool FontLibrary::BolderStrike(const FaceChoice& bold, int pixels)
+{
+    BoldFace& face = BoldFaceOf(bold);
+    if (!face.Regular)
+        return true;
+    auto known = face.Strikes.find(pixels);
+    if (known == face.Strikes.end())
+        known = face.Strikes.emplace(pixels, StrikeBolder(FreeType(), bold, *face.Regular, pixels)).first;
+    return known->second;
+}
+
+// The face of the bold one's family, slant and width nearest to the regular weight, from
+// the faces fontconfig knows (a match by the family's name would also weigh every rule of
+// the configuration, for a face that has to be of the same family anyway).
+std::optional<FaceChoice> FontLibrary::RegularOf(const FaceChoice& bold) const
+{
+    FcFontSet* fonts = Config ? FcConfigGetFonts(Config.get(), FcSetSystem) : nullptr;
+    if (!fonts)
+        return std::nullopt;
+    auto describes = [&](FcPattern* font) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        return FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch
+            && bold.File == reinterpret_cast<const char*>(file) && index == bold.Index;
+    };
+    FcPattern* boldFont = nullptr;
+    for (int i = 0; i < fonts->nfont && !boldFont; ++i) {
+        if (describes(fonts->fonts[i]))
+            boldFont = fonts->fonts[i];
+    }
+    FcChar8* family = nullptr;
+    if (!boldFont || FcPatternGetString(boldFont, FC_FAMILY, 0, &family) != FcResultMatch)
+        return std::nullopt;
+    auto numberOf = [](FcPattern* font, const char* property) {
+        double value = 0;
+        int whole = 0;
+        if (FcPatternGetDouble(font, property, 0, &value) == FcResultMatch)
+            return value;
+        if (FcPatternGetInteger(font, property, 0, &whole) == FcResultMatch)
+            return static_cast<double>(whole);
+        return -1.0;
+    };
+    auto ofFamily = [&](FcPattern* font) {
+        FcChar8* name = nullptr;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+            if (FcStrCmpIgnoreCase(name, family) == 0)
+                return true;
+        }
+        return false;
+    };
+    double slant = numberOf(boldFont, FC_SLANT);
+    double width = numberOf(boldFont, FC_WIDTH);
+    FcPattern* regular = nullptr;
+    double nearest = 0;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        double weight = numberOf(font, FC_WEIGHT);
+        if (font == boldFont || weight < 0 || weight >= FC_WEIGHT_DEMIBOLD || numberOf(font, FC_SLANT) != slant
+            || numberOf(font, FC_WIDTH) != width || !ofFamily(font))
+            continue;
+        double distance = std::abs(weight - FC_WEIGHT_REGULAR);
+        if (!regular || distance < nearest) {
+            regular = font;
+            nearest = distance;
+        }
+    }
+    return regular ? Describe(regular) : std::nullopt;
 }
 
 } // namespace Platform

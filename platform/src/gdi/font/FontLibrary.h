@@ -23,14 +23,6 @@ struct FaceChoice {
     int Index = 0;
 };
 
-// Some bold faces carry their bold only in part: in a few of their bitmap strikes, with
-// outlines copied from the regular face. What they really draw bold is found out once per
-// face, by drawing the same letters in both faces.
-struct FaceBoldness {
-    bool Outlines = true; // the outlines are bolder than the regular face's
-    std::vector<int> Strikes; // the pixel sizes of the bitmap strikes that are bolder
-};
-
 class PLATFORM_TESTED FontLibrary {
 public:
     // Shared by every font that is open, so that it outlives them all.
@@ -47,9 +39,13 @@ public:
     // The face nearest to the description that has a glyph for the character.
     std::optional<FaceChoice> MatchCharacter(const LOGFONTW& description, char32_t character) const;
 
-    // What a face that calls itself bold really draws bold (face is that face, open),
-    // found out on the first question about it and kept.
-    const FaceBoldness& BoldnessOf(const FaceChoice& bold, FT_Face face);
+    // Some bold faces carry their bold only in part: in a few of their bitmap strikes,
+    // with outlines copied from the regular face. Whether a face that calls itself bold
+    // really draws bold, in its outlines or in its strike of the pixel size, is found out
+    // on the first question about each, by drawing the same letters in it and in its
+    // family's regular face, and kept.
+    bool BolderOutlines(const FaceChoice& bold);
+    bool BolderStrike(const FaceChoice& bold, int pixels);
 
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -61,9 +57,18 @@ private:
     FontconfigPattern BestMatch(FcPattern* pattern) const;
     static std::optional<FaceChoice> Describe(FcPattern* match);
 
+    // What is known of a face that calls itself bold.
+    struct BoldFace {
+        std::optional<FaceChoice> Regular; // none: the face is taken at its word
+        std::optional<bool> Outlines;
+        std::map<int, bool> Strikes; // by pixel size
+    };
+    BoldFace& BoldFaceOf(const FaceChoice& bold);
+    std::optional<FaceChoice> RegularOf(const FaceChoice& bold) const;
+
     FreeTypeLibrary Library;
     FontconfigConfig Config;
-    std::map<std::pair<std::string, int>, FaceBoldness> Boldness;
+    std::map<std::pair<std::string, int>, BoldFace> BoldFaces;
     // Face name, weight and italic: what Match looks at.
     using MatchKey = std::tuple<std::u16string, LONG, bool>;
     mutable std::map<MatchKey, std::optional<FaceChoice>> Matches;

@@ -23,4 +23,14 @@ inline int WholePixels(FT_Pos value)
     return static_cast<int>((value + 32) >> 6);
 }
 
+// Whether the face has a bitmap strike of the pixel size.
+inline bool HasStrike(FT_Face face, int pixels)
+{
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        if (WholePixels(face->available_sizes[i].y_ppem) == pixels)
+            return true;
+    }
+    return false;
+}
+
 } // namespace Platform
