@@ -175,10 +175,11 @@ LRESULT ItemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // A real crash: the sanitizer build must not stop it first as undefined behaviour, since
-// the host is to see the signal a crash gives.
+// the host is to see the signal a crash gives; and an optimiser that can't see the pointer
+// is null can't drop the store as undefined either.
 __attribute__((no_sanitize("undefined"), noinline)) void StoreToNowhere()
 {
-    volatile int* nowhere = nullptr;
+    volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
 
