@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <png.h>
-#include <zlib.h>
 
 namespace {
 
@@ -41,8 +40,8 @@ public:
 };
 
 // Holds only plain values, since libpng's errors longjmp here.
-bool Write(png_structp png, png_infop info, const PngSamples* samples, PngRows* rows, png_colorp palette, int level,
-    std::string* out)
+bool Write(png_structp png, png_infop info, const PngSamples* samples, PngRows* rows, png_colorp palette,
+    PngDeflate deflate, std::string* out)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -64,7 +63,13 @@ bool Write(png_structp png, png_infop info, const PngSamples* samples, PngRows* 
     // One filter for every row: libpng's choice among all five for each row cost a snapshot
     // of the screen a quarter of its time, for a file 2% smaller.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, level);
+    if (deflate == PngDeflate::Fast) {
+        // Level 3 is the last of zlib's levels that take the first match they find. Its
+        // match table and output buffer at a quarter of their default size touch 96 KB
+        // less, for a file no larger.
+        png_set_compression_level(png, 3);
+        png_set_compression_mem_level(png, 6);
+    }
     png_write_info(png, info);
     int passes = samples->Interlaced ? png_set_interlace_handling(png) : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -77,11 +82,12 @@ bool Write(png_structp png, png_infop info, const PngSamples* samples, PngRows* 
 
 // The file's bytes for the rows, packed as the samples' header says; empty when libpng
 // refused them.
-std::string EncodeRows(const PngSamples& samples, PngRows& rows, png_colorp palette, int level = Z_DEFAULT_COMPRESSION)
+std::string EncodeRows(
+    const PngSamples& samples, PngRows& rows, png_colorp palette, PngDeflate deflate = PngDeflate::Small)
 {
     PngWriteState state;
     std::string out;
-    if (!state.Info || !Write(state.Png, state.Info, &samples, &rows, palette, level, &out))
+    if (!state.Info || !Write(state.Png, state.Info, &samples, &rows, palette, deflate, &out))
         return {};
     return out;
 }
@@ -204,6 +210,5 @@ std::string EncodePng(PngPixels pixels, PngColor color, PngDeflate deflate)
     header.Height = static_cast<std::uint32_t>(pixels.Height);
     header.Color = color;
     PixelRows rows(pixels, color);
-    // Level 3 is the last of zlib's levels that take the first match they find.
-    return EncodeRows(header, rows, nullptr, deflate == PngDeflate::Fast ? 3 : Z_DEFAULT_COMPRESSION);
+    return EncodeRows(header, rows, nullptr, deflate);
 }

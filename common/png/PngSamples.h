@@ -39,7 +39,7 @@ std::string EncodePng(const PngSamples& samples);
 enum class PngDeflate {
     // zlib's default: for a file that is kept.
     Small,
-    // A third of the time for a file about 15% larger: for a picture of the moment,
+    // A third of the time, for a file about 13% larger: for a picture of the moment,
     // written again and again.
     Fast,
 };
