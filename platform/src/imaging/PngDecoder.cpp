@@ -55,7 +55,7 @@ double DotsPerInch(png_uint_32 pixelsPerMeter)
     return pixelsPerMeter * 0.0254;
 }
 
-// Reads the chunks up to the image data and asks libpng for 8-bit RGBA rows. libpng's own
+// Reads the chunks up to the image data and asks libpng for 8-bit BGRA rows. libpng's own
 // limits refuse a side past the bound while it reads the header, and the chunks it keeps
 // are capped, so nothing big is allocated here.
 bool ReadHeader(png_structp png, png_infop info, PngSource* source, PngHeader* header)
@@ -83,6 +83,9 @@ bool ReadHeader(png_structp png, png_infop info, PngSource* source, PngHeader* h
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    // Blue, green, red, alpha in memory: the 32-bit 0xAARRGGBB on the little-endian
+    // machines this runs on.
+    png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return png_get_bit_depth(png, info) == 8 && png_get_channels(png, info) == 4
@@ -103,17 +106,21 @@ std::uint32_t Premultiply(std::uint32_t channel, std::uint32_t alpha)
     return (channel * alpha + 127) / 255;
 }
 
-// Turns each pixel's R, G, B, A bytes into premultiplied 0xAARRGGBB, in place.
+// Turns each straight 0xAARRGGBB pixel into a premultiplied one, in place. Most pixels of
+// a skin are opaque or clear, and those need no arithmetic.
 bool PremultiplyInPlace(std::vector<std::uint32_t>& pixels)
 {
     bool hasAlpha = false;
     for (std::uint32_t& pixel : pixels) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pixel);
-        std::uint32_t alpha = bytes[3];
-        std::uint32_t value = alpha << 24 | Premultiply(bytes[0], alpha) << 16 | Premultiply(bytes[1], alpha) << 8
-            | Premultiply(bytes[2], alpha);
-        hasAlpha |= alpha != 0xFF;
-        pixel = value;
+        std::uint32_t alpha = pixel >> 24;
+        if (alpha == 0xFF)
+            continue;
+        hasAlpha = true;
+        if (alpha == 0)
+            pixel = 0;
+        else
+            pixel = alpha << 24 | Premultiply(pixel >> 16 & 0xFF, alpha) << 16
+                | Premultiply(pixel >> 8 & 0xFF, alpha) << 8 | Premultiply(pixel & 0xFF, alpha);
     }
     return hasAlpha;
 }
