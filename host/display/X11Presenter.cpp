@@ -9,6 +9,9 @@
 
 namespace {
 
+// What a band of zoomed pixels takes at most, unless one row of them takes more.
+constexpr int BandBytes = 64 * 1024;
+
 // Rounds towards minus infinity, so that the black left of and above the screen maps to
 // negative screen pixels.
 int DivideDown(int value, int by)
@@ -44,13 +47,13 @@ bool X11Presenter::Resize(int width, int height)
 void X11Presenter::Show(const std::uint32_t* pixels, const RECT& area)
 {
     Device::ScreenSettings size = Device::Screen();
-    if (Shown.size() != static_cast<std::size_t>(size.Width) * size.Height) {
+    if (ShownSize.cx != size.Width || ShownSize.cy != size.Height) {
         ShowAll(pixels);
         return;
     }
     RECT changed { std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, size.Width),
         std::min<LONG>(area.bottom, size.Height) };
-    if (TakeChanged(pixels, changed)) {
+    if (changed.right > changed.left && changed.bottom > changed.top) {
         Put(pixels, changed);
         XFlush(Connection.Get());
     }
@@ -74,31 +77,9 @@ void X11Presenter::ShowAll(const std::uint32_t* pixels)
     black(0, top + shownHeight, WindowWidth, WindowHeight - top - shownHeight);
     black(0, top, left, shownHeight);
     black(left + shownWidth, top, WindowWidth - left - shownWidth, shownHeight);
-    Shown.assign(pixels, pixels + static_cast<std::size_t>(size.Width) * size.Height);
+    ShownSize = { size.Width, size.Height };
     Put(pixels, RECT { 0, 0, size.Width, size.Height });
     XFlush(Connection.Get());
-}
-
-bool X11Presenter::TakeChanged(const std::uint32_t* pixels, RECT& area)
-{
-    std::size_t width = static_cast<std::size_t>(Device::Screen().Width);
-    RECT found { area.right, area.bottom, area.left, area.top };
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t* now = pixels + y * width;
-        std::uint32_t* was = Shown.data() + y * width;
-        LONG left = area.left;
-        while (left < area.right && now[left] == was[left])
-            ++left;
-        if (left >= area.right)
-            continue;
-        LONG right = area.right;
-        while (now[right - 1] == was[right - 1])
-            --right;
-        std::copy(now + left, now + right, was + left);
-        found = { std::min(found.left, left), std::min(found.top, y), std::max(found.right, right), y + 1 };
-    }
-    area = found;
-    return found.bottom > found.top;
 }
 
 void X11Presenter::Put(const std::uint32_t* pixels, const RECT& area)
@@ -113,17 +94,23 @@ void X11Presenter::Put(const std::uint32_t* pixels, const RECT& area)
         Connection.Put(Target, Context, 24, from, screenWidth, x, y, width, height);
         return;
     }
+    // The zoomed pixels go a band of rows at a time, so that what is kept for them stays
+    // small at any zoom: the whole screen at zoom 4 would be 5 MB.
     int zoomedWidth = width * Zoom;
-    Zoomed.resize(static_cast<std::size_t>(zoomedWidth) * height * Zoom);
-    std::uint32_t* to = Zoomed.data();
-    for (int row = 0; row < height; ++row, from += screenWidth) {
-        const std::uint32_t* first = to;
-        for (int column = 0; column < width; ++column)
-            to = std::fill_n(to, Zoom, from[column]);
-        for (int copy = 1; copy < Zoom; ++copy)
-            to = std::copy_n(first, zoomedWidth, to);
+    int band = std::max(1, BandBytes / (zoomedWidth * Zoom * 4));
+    Zoomed.resize(static_cast<std::size_t>(zoomedWidth) * Zoom * std::min(band, height));
+    for (int top = 0; top < height; top += band) {
+        int rows = std::min(band, height - top);
+        std::uint32_t* to = Zoomed.data();
+        for (int row = 0; row < rows; ++row, from += screenWidth) {
+            const std::uint32_t* first = to;
+            for (int column = 0; column < width; ++column)
+                to = std::fill_n(to, Zoom, from[column]);
+            for (int copy = 1; copy < Zoom; ++copy)
+                to = std::copy_n(first, zoomedWidth, to);
+        }
+        Connection.Put(Target, Context, 24, Zoomed.data(), zoomedWidth, x, y + top * Zoom, zoomedWidth, rows * Zoom);
     }
-    Connection.Put(Target, Context, 24, Zoomed.data(), zoomedWidth, x, y, zoomedWidth, height * Zoom);
 }
 
 void X11Presenter::LayOut()

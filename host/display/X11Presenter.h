@@ -1,8 +1,10 @@
 // Shows the device's screen in a window on an X11 display, zoomed sharply, with no answer
 // awaited from the server: a wait for one (XSync) each time would cost the clock a wake-up
-// of its own once a minute. Only the pixels that changed since they were last shown are
-// sent (the rectangle around them), so that they fit the connection's buffer at any zoom
-// and the send doesn't wait either. Xlib's names stay in the .cpp.
+// of its own once a minute. Only the area the screen says was drawn on since is sent: a
+// copy onto the screen reports only the rows that differ from what it held, which is what
+// the window shows, so that a minute's change fits the connection's buffer at any zoom and
+// the send doesn't wait either. No copy of the screen is kept here: at zoom 1 the pixels go
+// from the screen's own. Xlib's names stay in the .cpp.
 #pragma once
 
 #include "platform/types.h"
@@ -23,8 +25,8 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Shows what changed in that area of the screen's pixels (device.h's Screen size), the
-    // area drawn on since the last call.
+    // Shows that area of the screen's pixels (device.h's Screen size), the area drawn on
+    // since the last call (device.h's TakeScreenChanges).
     void Show(const std::uint32_t* pixels, const RECT& area);
     // Lays the screen out again for the window's size, at the largest whole zoom that fits,
     // in the middle, and shows all of it with black around.
@@ -38,9 +40,6 @@ public:
 private:
     // The zoom and the origin for the window's size.
     void LayOut();
-    // Shrinks the area (within the screen) to the rectangle around its pixels that differ
-    // from those shown, and takes them as shown; false when none differ.
-    bool TakeChanged(const std::uint32_t* pixels, RECT& area);
     // Sends that area of the screen's pixels, at the zoom.
     void Put(const std::uint32_t* pixels, const RECT& area);
 
@@ -51,6 +50,6 @@ private:
     int WindowHeight;
     int Zoom = 1;
     POINT Origin {}; // where the screen's top left is in the window
-    std::vector<std::uint32_t> Shown; // the screen's pixels as the window shows them
-    std::vector<std::uint32_t> Zoomed; // an area's pixels at the zoom, kept for the next
+    SIZE ShownSize {}; // the screen's size when it was last shown whole; none before
+    std::vector<std::uint32_t> Zoomed; // a band of an area's pixels at the zoom, kept for the next
 };

@@ -2,7 +2,8 @@
 // copied: the same pixels of a source, copied from the same place onto a canvas of the same
 // size, give the same pixels. Where the pixels copied onto already hold what is copied but
 // for some areas (PixelsHistory), only those are copied: onto a canvas, when it is next
-// reached (DeferredCopy); onto the screen, at once.
+// reached (DeferredCopy); onto the screen, at once. Onto the screen, whatever it held, only
+// the rows that differ from what it holds are copied and reported changed.
 #include "DeferredCopy.h"
 #include "DeviceContext.h"
 #include "screen/ScreenSurface.h"
@@ -175,22 +176,29 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
             readX + part.left - drawn.left, readY + part.top - drawn.top, 0, 0, part.left, part.top,
             part.right - part.left, part.bottom - part.top);
     };
-    // Where the screen held this bitmap's pixels before, only what differs from them now.
+    // Onto the screen, only the rows that differ from what it holds, which is all the
+    // display is sent; where the screen held this bitmap's pixels before, only those of the
+    // areas that differ from them now. A copy within the screen (it reads what it
+    // overwrites) is made whole, as is one from beyond the source's pixels.
+    const bool ontoScreen = to.OnScreen && from.Pixels != to.Pixels;
+    auto copyDiffering = [&](const RECT& part) {
+        const RECT rows = DifferingRows(to, from, part, POINT { readX - drawn.left, readY - drawn.top });
+        if (IsEmpty(rows))
+            return;
+        copy(rows);
+        to.Changed(rows);
+    };
     const std::optional<PixelAreas> differing
-        = to.OnScreen ? ScreenDiffers(from, drawn, sourceArea) : std::optional<PixelAreas> {};
-    if (!differing) {
+        = ontoScreen ? ScreenDiffers(from, drawn, sourceArea) : std::optional<PixelAreas> {};
+    if (differing) {
+        const POINT shift { drawn.left - sourceArea.left, drawn.top - sourceArea.top };
+        for (std::size_t i = 0; i < differing->Count; ++i)
+            copyDiffering(Intersect(Offset(differing->Rects[i], shift.x, shift.y), drawn));
+    } else if (ontoScreen && SameRect(Intersect(sourceArea, RECT { 0, 0, from.Width, from.Height }), sourceArea)) {
+        copyDiffering(drawn);
+    } else {
         copy(drawn);
         to.Changed(drawn);
-    } else {
-        const POINT shift { drawn.left - sourceArea.left, drawn.top - sourceArea.top };
-        for (std::size_t i = 0; i < differing->Count; ++i) {
-            const RECT part = DifferingRows(to, from, Intersect(Offset(differing->Rects[i], shift.x, shift.y), drawn),
-                POINT { readX - drawn.left, readY - drawn.top });
-            if (IsEmpty(part))
-                continue;
-            copy(part);
-            to.Changed(part);
-        }
     }
     if (to.OnScreen)
         KeepScreenCopy(from, drawn, sourceArea);

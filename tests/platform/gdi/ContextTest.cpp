@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,11 @@ TEST_F(ContextTest, GetObjectDescribesPensBrushesAndFonts)
     DeleteObject(font);
 }
 
+std::uint32_t AsScreenPixel(COLORREF color)
+{
+    return std::uint32_t { GetRValue(color) } << 16 | std::uint32_t { GetGValue(color) } << 8 | GetBValue(color);
+}
+
 std::array<LONG, 4> Corners(const RECT& area)
 {
     return { area.left, area.top, area.right, area.bottom };
@@ -307,6 +313,42 @@ TEST_F(ContextTest, DrawingOnTheScreenWritesItsPixelsAndMarksItChanged)
         << "both areas, though the pixels were read between them";
     EXPECT_EQ(Corners(Device::TakeScreenChanges()), (Area { 0, 0, 0, 0 }));
     DeleteObject(brush);
+    ReleaseDC(nullptr, screen);
+}
+
+// The display is sent what the screen reports changed: a copy onto pixels the screen holds
+// already, which nothing told it of, reports only the rows that differ, yet copies them all.
+TEST_F(ContextTest, ACopyOntoTheScreenReportsTheRowsThatDifferFromWhatItHeld)
+{
+    using Area = std::array<LONG, 4>;
+    struct Case {
+        const char* Name;
+        std::vector<POINT> White; // the canvas's pixels that differ from the screen's red
+        int Width; // of the copy, from the canvas's 10 × 10
+        Area Changed;
+    };
+    const Case cases[] = {
+        { "the same pixels", {}, 10, { 0, 0, 0, 0 } },
+        { "two rows apart", { { 2, 3 }, { 7, 6 } }, 10, { 20, 33, 30, 37 } },
+        { "the last row", { { 9, 9 } }, 10, { 20, 39, 30, 40 } },
+        { "beyond the canvas's right edge", {}, 12, { 20, 30, 32, 40 } },
+    };
+    HDC screen = GetDC(nullptr);
+    const GdiObjectOf<HBRUSH> red(CreateSolidBrush(Red));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        RECT held { 20, 30, 32, 40 };
+        FillRect(screen, &held, red.get());
+        GdiCanvas canvas(10, 10, Red);
+        for (POINT at : test.White)
+            SetPixel(canvas.Context(), at.x, at.y, White);
+        Device::TakeScreenChanges();
+        BitBlt(screen, 20, 30, test.Width, 10, canvas.Context(), 0, 0, SRCCOPY);
+        EXPECT_EQ(Corners(Device::TakeScreenChanges()), test.Changed);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                EXPECT_EQ(ScreenPixel(20 + x, 30 + y), AsScreenPixel(canvas.Pixel(x, y))) << x << "," << y;
+    }
     ReleaseDC(nullptr, screen);
 }
 
