@@ -11,7 +11,7 @@
 # shared libraries each process loads (the dynamic loader's own count: LD_DEBUG=libs,
 # every library it initialises, dlopen'ed ones included).
 #
-#   bench/snapshot.sh [COUNT]   COUNT runs of each (default 20; scripts/bench passes its
+#   bench/snapshot.sh [COUNT]   COUNT times ten runs of each (default 20; scripts/bench passes its
 #                               SECONDS); BUILD=dir picks the build (default build/bench)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,10 +29,12 @@ trap 'rm -rf "$scratch"' EXIT
 skin="$scratch/device/Program Files/Ovalmere/Skins/Default"
 time="2010-03-05 14:07"
 
-# Wall and processor seconds of one run, as "wall cpu".
+# Wall and processor seconds of one run, as "wall cpu": the mean of ten in a row, since
+# the shell's clock counts whole milliseconds and a run takes about fifteen.
 timed() {
   local TIMEFORMAT='%R %U %S'
-  { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ printf "%s %.3f\n", $1, $2 + $3 }'
+  { time for _ in 1 2 3 4 5 6 7 8 9 10; do "$@" >/dev/null 2>&1; done; } 2>&1 \
+    | awk '{ printf "%.4f %.4f\n", $1 / 10, ($2 + $3) / 10 }'
 }
 
 # The shared libraries one run loads, as "all display": display ones are SDL's, X's and
@@ -61,11 +63,11 @@ awk -v sw="$(column snapshot 1)" -v sc="$(column snapshot 2)" -v pw="$(column ca
   -v bl="$start_libraries" -v n="$count" '
   function ratio(a, b) { return b ? a / b : 0 }
   BEGIN {
-    printf "today snapshot, cairo_snapshot and today --version, the medians of %d runs of each\n", n
-    printf "today snapshot wall  %6.2fx cairo_snapshot   (goal <= 1.0; %.3f s against %.3f s)\n", ratio(sw, pw), sw, pw
-    printf "today snapshot CPU   %6.2fx cairo_snapshot   (goal <= 1.0; %.3f s against %.3f s)\n", ratio(sc, pc), sc, pc
-    printf "today snapshot wall  %6.2fx today --version  (goal: the start-up floor; %.3f s)\n", ratio(sw, bw), bw
-    printf "today snapshot CPU   %6.2fx today --version  (goal: the start-up floor; %.3f s)\n", ratio(sc, bc), bc
+    printf "today snapshot, cairo_snapshot and today --version, the medians of %d means of ten runs\n", n
+    printf "today snapshot wall  %6.2fx cairo_snapshot   (goal <= 1.0; %.1f ms against %.1f ms)\n", ratio(sw, pw), sw * 1000, pw * 1000
+    printf "today snapshot CPU   %6.2fx cairo_snapshot   (goal <= 1.0; %.1f ms against %.1f ms)\n", ratio(sc, pc), sc * 1000, pc * 1000
+    printf "today snapshot wall  %6.2fx today --version  (goal: the start-up floor; %.1f ms)\n", ratio(sw, bw), bw * 1000
+    printf "today snapshot CPU   %6.2fx today --version  (goal: the start-up floor; %.1f ms)\n", ratio(sc, bc), bc * 1000
     split(sl, s, " ")
     split(pl, p, " ")
     split(bl, b, " ")
