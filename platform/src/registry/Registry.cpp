@@ -1,5 +1,6 @@
-// The Reg* calls: an open key is a path into the registry, looked up afresh at each call,
-// and every change is made under the file's lock.
+// The Reg* calls: an open key is a path into the registry, found again whenever the file
+// was read anew or changed since the call before, and every change is made under the file's
+// lock.
 #include "platform/registry.h"
 #include "RegistryFile.h"
 #include "ZoneKeys.h"
@@ -13,11 +14,20 @@ using namespace Platform;
 
 namespace {
 
+// A node of the registry's tree, valid while the tree is at the version it was found in.
+struct KeptNode {
+    RegistryNode* Node = nullptr;
+    std::uint64_t Version = 0;
+
+    RegistryNode* Valid() const { return Version == RegistryVersion() ? Node : nullptr; }
+};
+
 // An open key names a place in the registry, not a node: the file is looked at again at
 // each call, so a key opened before another process changed the file sees the change.
 struct OpenKey {
     std::u16string_view RootName; // one of the predefined roots' names below, never freed
     std::u16string Path; // as JoinKeyPath gives it
+    KeptNode Found; // its node, when it was there at the last look
 };
 
 HandleTable<OpenKey>& OpenKeys()
@@ -27,10 +37,10 @@ HandleTable<OpenKey>& OpenKeys()
 }
 
 // The key a handle names: a predefined root or an open key; null for anything else.
-const OpenKey* Resolve(HKEY key)
+OpenKey* Resolve(HKEY key)
 {
-    static const OpenKey roots[] = { { u"HKEY_CLASSES_ROOT", {} }, { u"HKEY_CURRENT_USER", {} },
-        { u"HKEY_LOCAL_MACHINE", {} }, { u"HKEY_USERS", {} } };
+    static OpenKey roots[] = { { u"HKEY_CLASSES_ROOT", {}, {} }, { u"HKEY_CURRENT_USER", {}, {} },
+        { u"HKEY_LOCAL_MACHINE", {}, {} }, { u"HKEY_USERS", {}, {} } };
     auto value = reinterpret_cast<std::uintptr_t>(key);
     if (value >= 0x80000000 && value <= 0x80000003)
         return &roots[value - 0x80000000];
@@ -46,13 +56,71 @@ std::optional<OpenKey> Below(HKEY root, LPCWSTR subKey)
         return *key;
     std::u16string names = JoinKeyPath(subKey);
     if (key->Path.empty() || names.empty())
-        return OpenKey { key->RootName, key->Path.empty() ? std::move(names) : key->Path };
-    return OpenKey { key->RootName, key->Path + u'\\' + names };
+        return OpenKey { key->RootName, key->Path.empty() ? std::move(names) : key->Path, {} };
+    return OpenKey { key->RootName, key->Path + u'\\' + names, {} };
 }
 
-RegistryNode* FindKey(const OpenKey& key)
+// The parent of the key last found by its path. Keys are mostly opened one after another
+// below one parent (a list of items, read entry by entry), whose path need not be walked
+// from the root again while it is spelt the same.
+struct KeptParent {
+    std::u16string_view RootName;
+    std::u16string Path;
+    KeptNode Found;
+};
+
+// The key whose name RegEnumKeyExW gave last, and its parent. A key is mostly opened right
+// after its name was read from its parent's list, and is then found without a lookup.
+struct KeptChild {
+    const RegistryNode* Parent = nullptr;
+    KeptNode Found;
+};
+
+KeptChild& Enumerated()
 {
-    return CurrentRegistry().Find(key.RootName, key.Path);
+    static KeptChild kept;
+    return kept;
+}
+
+// Spelt the same, code unit for code unit: the same path, without folding a character.
+bool SameSpelling(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+RegistryNode* ChildNamed(const RegistryNode& parent, std::u16string_view name)
+{
+    const KeptChild& enumerated = Enumerated();
+    RegistryNode* child = enumerated.Found.Valid();
+    if (child && enumerated.Parent == &parent && SameSpelling(child->Name, name))
+        return child;
+    return parent.FindChild(name);
+}
+
+RegistryNode* FindByPath(const RegistryTree& tree, const OpenKey& key)
+{
+    static KeptParent kept;
+    std::u16string_view path = key.Path;
+    std::size_t slash = path.rfind(u'\\');
+    if (slash == path.npos)
+        return tree.Find(key.RootName, path);
+    std::u16string_view parentPath = path.substr(0, slash);
+    RegistryNode* parent = kept.Found.Valid();
+    if (!parent || !SameSpelling(kept.RootName, key.RootName) || !SameSpelling(kept.Path, parentPath)) {
+        parent = tree.Find(key.RootName, parentPath);
+        kept = { key.RootName, std::u16string(parentPath), { parent, RegistryVersion() } };
+    }
+    return parent ? ChildNamed(*parent, path.substr(slash + 1)) : nullptr;
+}
+
+RegistryNode* FindKey(OpenKey& key)
+{
+    const RegistryTree& tree = CurrentRegistry();
+    if (RegistryNode* node = key.Found.Valid())
+        return node;
+    RegistryNode* node = FindByPath(tree, key);
+    key.Found = { node, RegistryVersion() };
+    return node;
 }
 
 HKEY AddOpenKey(OpenKey key)
@@ -109,7 +177,7 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
 {
-    const OpenKey* open = Resolve(key);
+    OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     if (data && !size)
@@ -171,7 +239,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR, LPDWORD, void*)
 {
-    const OpenKey* open = Resolve(key);
+    OpenKey* open = Resolve(key);
     if (!open)
         return ERROR_INVALID_HANDLE;
     if (!name || !nameLength)
@@ -181,7 +249,9 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
         return ERROR_FILE_NOT_FOUND;
     if (index >= node->Children.size())
         return ERROR_NO_MORE_ITEMS;
-    const std::u16string& child = node->Children[index]->Name;
+    RegistryNode* listed = node->Children[index].get();
+    Enumerated() = { node, { listed, RegistryVersion() } };
+    const std::u16string& child = listed->Name;
     if (child.size() + 1 > *nameLength)
         return ERROR_MORE_DATA;
     std::copy(child.begin(), child.end(), name);

@@ -103,6 +103,12 @@ Snapshot& Snapshots()
     return snapshot;
 }
 
+std::uint64_t& Version()
+{
+    static std::uint64_t version = 1;
+    return version;
+}
+
 std::string& LastProblem()
 {
     static std::string problem;
@@ -140,6 +146,7 @@ std::optional<std::string> ReadAll(int file, std::size_t size)
 
 void Load(LoadedRegistry& cache, const fs::path& path)
 {
+    ++Version();
     cache = LoadedRegistry();
     cache.Loaded = true;
     cache.Root = Device::Root().native();
@@ -294,6 +301,11 @@ const RegistryTree& CurrentRegistry()
     return CurrentLoaded().Parsed.Tree;
 }
 
+std::uint64_t RegistryVersion()
+{
+    return Version();
+}
+
 LONG ChangeRegistry(const RegistryChange& change)
 {
     LastProblem().clear();
@@ -302,6 +314,7 @@ LONG ChangeRegistry(const RegistryChange& change)
         if (active.Failure != ERROR_SUCCESS)
             return Refuse(active.Failure, active.Problem);
         bool changed = false;
+        ++Version();
         LONG result = change(Cache().Parsed.Tree, changed);
         active.Changed = active.Changed || changed;
         return result;
@@ -311,6 +324,7 @@ LONG ChangeRegistry(const RegistryChange& change)
         return refused;
     LoadedRegistry& cache = Cache();
     bool changed = false;
+    ++Version();
     LONG result = change(cache.Parsed.Tree, changed);
     if (!changed)
         return result;

@@ -4,6 +4,7 @@
 
 #include "RegistryTree.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Platform {
@@ -15,6 +16,11 @@ namespace Platform {
 // file, or one that can't be read, gives an empty registry; one with lines that can't be
 // parsed gives what the other lines say. Valid until the next registry call.
 const RegistryTree& CurrentRegistry();
+
+// Grows each time the tree that CurrentRegistry answers is read anew or handed to a change,
+// so that a node found in it stays valid while the count is the one it was found at.
+// Never 0.
+std::uint64_t RegistryVersion();
 
 // Applies change to the registry as the file holds it under the lock, and writes the file
 // when change says it changed the tree (inside a transaction, at its commit). Answers

@@ -41,6 +41,12 @@ bool SameName(std::u16string_view a, std::u16string_view b)
 
 std::u16string JoinKeyPath(std::u16string_view path)
 {
+    // Most paths come joined already: no name of theirs is empty.
+    bool joinedAlready = !path.starts_with(u'\\') && !path.ends_with(u'\\');
+    for (std::size_t i = 1; joinedAlready && i < path.size(); ++i)
+        joinedAlready = path[i] != u'\\' || path[i - 1] != u'\\';
+    if (joinedAlready)
+        return std::u16string(path);
     std::u16string joined;
     joined.reserve(path.size());
     for (std::size_t start = 0; start < path.size();) {

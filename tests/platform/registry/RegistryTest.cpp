@@ -1,5 +1,6 @@
 #include "support/DeviceRootFixture.h"
 
+#include "platform/device.h"
 #include "platform/registry.h"
 #include "platform/wide.h"
 
@@ -133,6 +134,42 @@ TEST_F(Registry, EveryWayTheFileCanChangeIsSeenAtTheNextCall)
         change.Make();
         EXPECT_EQ(QueryText(u"Software\\A", u"Name"), change.After);
     }
+}
+
+// An open key, and the parent of the key opened last, keep the node found for them while
+// the registry is unchanged: the process's own deletions, makings and dropped transactions
+// must be seen by the next call all the same.
+TEST_F(Registry, AKeyDeletedOrMadeAgainByTheProcessIsFoundAnewByTheNextCall)
+{
+    SetRegistryText(u"Software\\List\\A", u"DLL", u"a.so");
+    HKEY a = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\List\\A", 0, KEY_READ, &a), ERROR_SUCCESS);
+    auto queried = [&] {
+        WCHAR text[16] = {};
+        DWORD size = sizeof text;
+        LONG result = RegQueryValueExW(a, u"DLL", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+        return result == ERROR_SUCCESS ? std::u16string(text) : u"<query " + Utf8ToWide(std::to_string(result)) + u">";
+    };
+    EXPECT_EQ(queried(), u"a.so");
+    EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\List\\A"), ERROR_SUCCESS);
+    EXPECT_EQ(queried(), u"<query 2>");
+    SetRegistryText(u"Software\\List\\A", u"DLL", u"again.so");
+    EXPECT_EQ(queried(), u"again.so");
+    RegCloseKey(a);
+
+    EXPECT_EQ(QueryText(u"Software\\List\\A", u"DLL"), u"again.so");
+    EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\List\\A"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\List"), ERROR_SUCCESS);
+    EXPECT_EQ(QueryText(u"Software\\List\\A", u"DLL"), u"<open 2>");
+    SetRegistryText(u"Software\\List\\B", u"DLL", u"b.so");
+    EXPECT_EQ(QueryText(u"Software\\List\\B", u"DLL"), u"b.so");
+    {
+        Device::RegistryTransaction dropped;
+        SetRegistryText(u"Software\\List\\C", u"DLL", u"c.so");
+        EXPECT_EQ(QueryText(u"Software\\List\\C", u"DLL"), u"c.so");
+    }
+    EXPECT_EQ(QueryText(u"Software\\List\\C", u"DLL"), u"<open 2>");
+    EXPECT_EQ(QueryText(u"Software\\List\\B", u"DLL"), u"b.so");
 }
 
 TEST_F(Registry, SmallBuffersAndMissingNamesFailWithoutTouchingTheBuffer)
