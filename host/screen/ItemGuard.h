@@ -1,6 +1,7 @@
 // What keeps one bad item from keeping the screen away: the host's calls into an item's
-// code are marked in a file of the device root's state folder ("<root>/.today"), written
-// before the call and removed after it. A marker that outlives its process tells that
+// code are marked in a file of the device root's state folder ("<root>/.today"), one for
+// each process, which names the item before the call and is emptied after it (and removed
+// as the process exits). A marker naming an item that outlives its process tells that
 // `today` died inside that item's code (a crash, an abort, an exit, a hang ended by a
 // signal); the next start leaves the item out until its library changes.
 #pragma once

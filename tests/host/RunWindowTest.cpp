@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -208,6 +209,25 @@ TEST_F(RunWindowTest, SigtermEndsAScreenWhoseItemHangsInItsEntryAndTheNextStartL
     EXPECT_EQ(ReadWholeFile(ScratchFile("run.log")),
         "today: item \"Hung\": left out, since a start of today ended inside its code (was ended by SIGTERM); "
         "\\Items\\TestItem.so is loaded again once it changes\n");
+}
+
+TEST_F(RunWindowTest, AScreenKilledWhileNoItemsCodeRunsLeavesNoItemOutNorAMarkerBehind)
+{
+    AddItem(u"Item", TEST_ITEM, { { u"Color", u"FF0000" }, { u"Height", u"60" } });
+    auto today = StartToday({ "--zoom", "1" });
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    // Shown, so its entry returned: the screen now runs its own loop.
+    ASSERT_TRUE(WaitForPixel(window, 0, 0, 0xFF0000));
+    today->Stop(SIGKILL, Patience);
+
+    ProcessResult next = Today({ "snapshot", ScratchFile("next.png").string() });
+    EXPECT_EQ(next.Err, "");
+    EXPECT_EQ(PixelAt(ReadPicture(ScratchFile("next.png")), 0, 59), 0xFF0000u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Root / ".today"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> {});
 }
 
 } // namespace
