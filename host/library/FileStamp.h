@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 
 struct FileStamp {
     std::uintmax_t Device = 0;
@@ -18,3 +19,5 @@ struct FileStamp {
 // none when it can't be read.
 std::optional<FileStamp> StampOf(const std::filesystem::path& file);
 std::optional<FileStamp> StampOf(int descriptor);
+// The stamp of a file by what stat told of it.
+FileStamp StampOf(const struct stat& file);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -51,27 +52,27 @@ std::string Reason(const char* what)
     return std::string(what) + " (" + std::strerror(errno) + ")";
 }
 
-bool CopyBytes(int from, int to)
+// The bytes of the file, from where it is read now, to the end; how many were copied, none
+// when a read or a write failed. In the kernel, never through a buffer of the process.
+std::optional<std::uint64_t> CopyBytes(int from, int to)
 {
-    std::vector<char> buffer(1 << 16);
+    std::uint64_t copied = 0;
     for (;;) {
-        ssize_t got = read(from, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
+        ssize_t put = sendfile(to, from, nullptr, std::size_t { 1 } << 30);
+        if (put < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            return got == 0;
-        for (ssize_t written = 0; written < got;) {
-            ssize_t put = write(to, buffer.data() + written, static_cast<std::size_t>(got - written));
-            if (put < 0 && errno != EINTR)
-                return false;
-            written += std::max<ssize_t>(put, 0);
-        }
+        if (put < 0)
+            return std::nullopt;
+        if (put == 0)
+            return copied;
+        copied += static_cast<std::uint64_t>(put);
     }
 }
 
-// Where the last part of a 64-bit ELF file ends, by its headers; none for another file,
-// which the dynamic loader judges.
-std::optional<std::uint64_t> ElfEnd(int file)
+// Where the last part of a 64-bit ELF file of the size ends, by its headers; none for another
+// file, which the dynamic loader judges. The segments' headers are read at once, those that
+// lie past the file's end ending the count as a short read would.
+std::optional<std::uint64_t> ElfEnd(int file, std::uint64_t size)
 {
     Elf64_Ehdr header {};
     if (pread(file, &header, sizeof(header), 0) != sizeof(header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
@@ -79,11 +80,18 @@ std::optional<std::uint64_t> ElfEnd(int file)
         return std::nullopt;
     std::uint64_t end = std::max<std::uint64_t>(header.e_shoff + std::uint64_t { header.e_shnum } * header.e_shentsize,
         header.e_phoff + std::uint64_t { header.e_phnum } * header.e_phentsize);
+    if (header.e_phnum == 0)
+        return end;
+    std::uint64_t span = std::uint64_t { header.e_phnum - 1u } * header.e_phentsize + sizeof(Elf64_Phdr);
+    std::vector<char> segments(header.e_phoff < size ? std::min(span, size - header.e_phoff) : 0);
+    ssize_t got
+        = segments.empty() ? 0 : pread(file, segments.data(), segments.size(), static_cast<off_t>(header.e_phoff));
     for (unsigned i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment {};
-        off_t at = static_cast<off_t>(header.e_phoff + std::uint64_t { i } * header.e_phentsize);
-        if (pread(file, &segment, sizeof(segment), at) != sizeof(segment))
+        std::uint64_t at = std::uint64_t { i } * header.e_phentsize;
+        if (got < 0 || at + sizeof(Elf64_Phdr) > static_cast<std::uint64_t>(got))
             return end;
+        Elf64_Phdr segment {};
+        std::memcpy(&segment, segments.data() + at, sizeof(segment));
         end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
     }
     return end;
@@ -102,9 +110,9 @@ Result<std::shared_ptr<LibraryCopy>> LibraryCopy::Of(const std::u16string& devic
         return Failure { Reason("it can't be read") };
     if (source.Get() < 0 || fstat(source.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return Failure { "there is no such file" };
-    std::optional<FileStamp> before = StampOf(source.Get());
+    const FileStamp before = StampOf(status);
     auto& copies = Copies();
-    if (auto held = copies.find(*before); held != copies.end()) {
+    if (auto held = copies.find(before); held != copies.end()) {
         if (auto copy = held->second.lock())
             return copy;
     }
@@ -112,16 +120,18 @@ Result<std::shared_ptr<LibraryCopy>> LibraryCopy::Of(const std::u16string& devic
     OwnedDescriptor copy(memfd_create("today item library", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (copy.Get() < 0)
         return Failure { Reason("it can't be copied into memory") };
-    if (!CopyBytes(source.Get(), copy.Get()))
+    std::optional<std::uint64_t> copied = CopyBytes(source.Get(), copy.Get());
+    if (!copied)
         return Failure { Reason("it can't be read") };
-    if (StampOf(source.Get()) != before || lseek(copy.Get(), 0, SEEK_CUR) != before->Size)
+    const auto size = static_cast<std::uint64_t>(before.Size);
+    if (StampOf(source.Get()) != before || *copied != size)
         return Failure { "it changed while it was read (is it still being written?)" };
-    if (auto end = ElfEnd(copy.Get()); end && *end > static_cast<std::uint64_t>(before->Size))
+    if (auto end = ElfEnd(copy.Get(), size); end && *end > size)
         return Failure { "it ends before its last part (is it still being written?)" };
     // Sealed, so that nothing in the process can write the code that runs either.
     fcntl(copy.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-    std::shared_ptr<LibraryCopy> made(new LibraryCopy(copy.Release(), *before));
-    copies[*before] = made;
+    std::shared_ptr<LibraryCopy> made(new LibraryCopy(copy.Release(), before));
+    copies[before] = made;
     return made;
 }
 
