@@ -284,6 +284,31 @@ FileDescriptor OpenExactly(const std::string& joinedNames, int flags)
     return FileDescriptor(static_cast<int>(descriptor));
 }
 
+// Where the last name lies when the folders before it all match exactly, as the kernel finds
+// them: that folder alone is searched without regard to case, as the walk would search it.
+// Mostly it is the last name that is missing (a file looked for that may be there), and the
+// folders need not be walked name by name. None when the folder isn't found so, or the
+// name is a link, which the walk follows.
+std::optional<DeviceLocation> InExactFolder(const std::string& joinedNames)
+{
+    std::size_t slash = joinedNames.rfind('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    FileDescriptor folder = OpenExactly(joinedNames.substr(0, slash), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (!folder)
+        return std::nullopt;
+    std::string name = joinedNames.substr(slash + 1);
+    struct stat status { };
+    std::optional<std::string> entry = MatchEntry(folder.Get(), name, status);
+    if (entry && S_ISLNK(status.st_mode))
+        return std::nullopt;
+    DeviceLocation location;
+    location.Folder = std::move(folder);
+    location.Name = entry ? *entry : name;
+    location.Exists = entry.has_value();
+    return location;
+}
+
 } // namespace
 
 namespace Platform {
@@ -321,6 +346,10 @@ FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t 
     if (!(flags & O_CREAT)) {
         if (FileDescriptor file = OpenExactly(names, flags | O_CLOEXEC))
             return file;
+        if (errno == ENOENT) {
+            if (std::optional<DeviceLocation> location = InExactFolder(names))
+                return OpenLocation(*location, flags, mode);
+        }
     }
     return OpenLocation(PathWalk().Resolve(DeviceNames(names)), flags, mode);
 }

@@ -1,32 +1,47 @@
-// A device file read a piece at a time into bytes sized by the file's length, so that what
-// is kept of a small file is no bigger than the file.
+// A device file read straight into bytes sized by the file's length, so that what is kept of
+// a small file is no bigger than the file, and a file within the bound is read in one call.
 #include "FileBytes.h"
 
-#include "platform/files.h"
-#include "platform/owners.h"
+#include "device/DevicePath.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Platform {
 
 bool ReadFileBytes(const WCHAR* path, std::size_t most, std::vector<std::uint8_t>& bytes)
 {
-    const FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
+    if (!path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return false;
-    bytes.clear();
-    // The length is only a hint: the file may grow or shrink while it is read.
-    DWORD high = 0;
-    if (DWORD low = GetFileSize(file.get(), &high); low != INVALID_FILE_SIZE && high == 0)
-        bytes.reserve(std::min<std::size_t>(low, most + 1));
-    std::array<std::uint8_t, 16 * 1024> piece;
-    while (bytes.size() <= most) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr) || got == 0)
-            break;
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + got);
     }
+    // Opened as CreateFileW opens a file to read: not blocking on a FIFO, which is no
+    // regular file, and neither is a folder.
+    FileDescriptor file = OpenDevicePath(path, O_RDONLY | O_NONBLOCK, 0);
+    if (!file)
+        return false;
+    struct stat status { };
+    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    // The length is only a hint: the file may grow or shrink while it is read. A byte past
+    // it lets the first read find the end.
+    bytes.assign(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), most) + 1, 0);
+    std::size_t got = 0;
+    while (got <= most) {
+        if (got == bytes.size())
+            bytes.resize(std::min(most + 1, got * 2));
+        ssize_t read = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
     bytes.shrink_to_fit();
     return true;
 }
