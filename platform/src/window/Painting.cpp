@@ -4,6 +4,7 @@
 #include "Invalidation.h"
 #include "MessageQueue.h"
 #include "StylusInput.h"
+#include "platform/device.h"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +17,45 @@ namespace {
 
 // A window none of whose update region can be seen (below the screen's edge, outside its
 // parent) is not painted: its update region waits until a move or a show brings it in view.
-bool WantsPaint(const Window& window)
+// onScreen is where the window lies on the screen and clip what of the screen it may draw
+// on (VisibleScreenClip).
+bool WantsPaint(const Window& window, const RECT& onScreen, const RECT& clip)
 {
     if (window.Update.IsEmpty() || window.InvalidatedDuringPaint)
         return false;
-    RECT onScreen = ScreenRect(window);
-    return !IsEmpty(Intersect(VisibleScreenClip(window), Offset(window.Update.Bounds, onScreen.left, onScreen.top)));
+    return !IsEmpty(Intersect(clip, Offset(window.Update.Bounds, onScreen.left, onScreen.top)));
+}
+
+bool WantsPaint(const Window& window)
+{
+    return WantsPaint(window, ScreenRect(window), VisibleScreenClip(window));
+}
+
+// What a window passes on to its children: where it lies on the screen, and the part of the
+// screen they may draw on (empty when it is hidden).
+struct Placement {
+    RECT OnScreen;
+    RECT Clip;
+};
+
+// The first window of the tree below handle, in paint order, that wants painting and that
+// accept takes. The placement is carried down the tree, where asking each window for its
+// own climbs to the top again: a screen of many items is looked through in one step each.
+template <typename Accept> HWND FindWantingPaint(HWND handle, const Placement& parent, Accept& accept)
+{
+    const Window* window = LiveWindow(handle);
+    if (!window)
+        return nullptr;
+    Placement own { Offset(window->Rect, parent.OnScreen.left, parent.OnScreen.top), {} };
+    if (window->Style & WS_VISIBLE)
+        own.Clip = Intersect(parent.Clip, own.OnScreen);
+    if (WantsPaint(*window, own.OnScreen, own.Clip) && accept(*window))
+        return handle;
+    for (HWND child : window->Children) {
+        if (HWND found = FindWantingPaint(child, own, accept))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -30,8 +64,14 @@ namespace Platform {
 
 bool TakePaint(MSG& message, const MessageFilter& filter)
 {
-    HWND found = FindInPaintOrder(
-        [&](const Window& window) { return WantsPaint(window) && filter.Accepts(window.Handle, WM_PAINT); });
+    Device::ScreenSettings screen = Device::Screen();
+    const Placement top { {}, { 0, 0, screen.Width, screen.Height } };
+    auto accept = [&](const Window& window) { return filter.Accepts(window.Handle, WM_PAINT); };
+    HWND found = nullptr;
+    for (HWND window : TopLevelWindows()) {
+        if ((found = FindWantingPaint(window, top, accept)))
+            break;
+    }
     if (!found)
         return false;
     message = { found, WM_PAINT, 0, 0, MessageTime(), StylusInput::The().LastPoint() };

@@ -64,10 +64,6 @@ RECT VisibleScreenClip(const Window& window);
 // The deepest shown window under a screen point, or null.
 HWND WindowAt(POINT screenPoint);
 
-// Visits every window, top-level windows bottom first, each window before its children.
-// Stops when visit answers true and answers that window; null when it never does.
-template <typename Visit> HWND FindInPaintOrder(Visit visit);
-
 // ---
 
 template <typename Visit> HWND FindInTree(HWND handle, Visit& visit)
@@ -79,15 +75,6 @@ template <typename Visit> HWND FindInTree(HWND handle, Visit& visit)
         return handle;
     for (HWND child : window->Children) {
         if (HWND found = FindInTree(child, visit))
-            return found;
-    }
-    return nullptr;
-}
-
-template <typename Visit> HWND FindInPaintOrder(Visit visit)
-{
-    for (HWND top : TopLevelWindows()) {
-        if (HWND found = FindInTree(top, visit))
             return found;
     }
     return nullptr;
