@@ -24,16 +24,27 @@ BYTE Channel(float value)
     return static_cast<BYTE>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+std::array<BYTE, 3> GradientAt(int y, int height)
+{
+    float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
+    std::array<BYTE, 3> color;
+    for (std::size_t c = 0; c < 3; ++c)
+        color[c] = Channel(GradientTop[c] + (GradientBottom[c] - GradientTop[c]) * t);
+    return color;
+}
+
+// A band of rows at a time: neighbouring rows mostly share their colour.
 void PaintGradient(HDC context, int width, int height)
 {
-    for (int y = 0; y < height; ++y) {
-        float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
-        std::array<BYTE, 3> color;
-        for (std::size_t c = 0; c < 3; ++c)
-            color[c] = Channel(GradientTop[c] + (GradientBottom[c] - GradientTop[c]) * t);
+    for (int top = 0; top < height;) {
+        const std::array<BYTE, 3> color = GradientAt(top, height);
+        int bottom = top + 1;
+        while (bottom < height && GradientAt(bottom, height) == color)
+            ++bottom;
         const GdiObjectOf<HBRUSH> brush(CreateSolidBrush(RGB(color[0], color[1], color[2])));
-        RECT row { 0, y, width, y + 1 };
-        FillRect(context, &row, brush.get());
+        RECT band { 0, top, width, bottom };
+        FillRect(context, &band, brush.get());
+        top = bottom;
     }
 }
 
