@@ -354,6 +354,19 @@ FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t 
     return OpenLocation(PathWalk().Resolve(DeviceNames(names)), flags, mode);
 }
 
+FileDescriptor OpenDeviceFile(std::u16string_view devicePath, int flags, mode_t mode, struct stat* status)
+{
+    FileDescriptor file = OpenDevicePath(devicePath, flags, mode);
+    struct stat found { };
+    if (file && (::fstat(file.Get(), &found) != 0 || !S_ISREG(found.st_mode))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    if (status)
+        *status = found;
+    return file;
+}
+
 FileDescriptor OpenLocation(const DeviceLocation& location, int flags, mode_t mode)
 {
     if (location.Error != ERROR_SUCCESS) {

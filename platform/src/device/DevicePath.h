@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Platform {
@@ -50,6 +51,10 @@ DeviceLocation ResolveMakingFolders(std::u16string_view devicePath);
 // GetLastError (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND as for the location) and in
 // errno (ENOENT for either, or the open's own).
 FileDescriptor OpenDevicePath(std::u16string_view devicePath, int flags, mode_t mode);
+// The same for a file, as CreateFileW opens one: a folder (or anything else that is no
+// regular file) opens on Linux, but it is no file on the device, and is refused with
+// ERROR_ACCESS_DENIED. status, when given, receives what fstat(2) tells of the file.
+FileDescriptor OpenDeviceFile(std::u16string_view devicePath, int flags, mode_t mode, struct stat* status = nullptr);
 
 // Opens the location's Name in its Folder with open(2)'s flags, O_NOFOLLOW and O_CLOEXEC
 // added, so that what opens is the entry the walk found and never a link put in its place

@@ -56,15 +56,9 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    FileDescriptor opened = OpenDevicePath(path, OpenFlags(access, creation), 0644);
+    FileDescriptor opened = OpenDeviceFile(path, OpenFlags(access, creation), 0644);
     if (!opened)
         return INVALID_HANDLE_VALUE;
-    // A folder opens on Linux, but it is not a file on the device.
-    struct stat status { };
-    if (::fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
     bool reading = access & GENERIC_READ;
     bool writing = access & GENERIC_WRITE;
     return AddKernelHandle(std::make_shared<FileObject>(opened.Release(), reading, writing));

@@ -17,16 +17,11 @@ bool ReadFileBytes(const WCHAR* path, std::size_t most, std::vector<std::uint8_t
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    // Opened as CreateFileW opens a file to read: not blocking on a FIFO, which is no
-    // regular file, and neither is a folder.
-    FileDescriptor file = OpenDevicePath(path, O_RDONLY | O_NONBLOCK, 0);
+    // Not blocking on a FIFO, as CreateFileW opens a file to read.
+    struct stat status { };
+    FileDescriptor file = OpenDeviceFile(path, O_RDONLY | O_NONBLOCK, 0, &status);
     if (!file)
         return false;
-    struct stat status { };
-    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
     // The length is only a hint: the file may grow or shrink while it is read. A byte past
     // it lets the first read find the end.
     bytes.assign(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), most) + 1, 0);
