@@ -2,6 +2,7 @@
 // PNG file, and installs item libraries into the device.
 #include "CommandLine.h"
 #include "Joined.h"
+#include "Say.h"
 #include "display/DisplayModule.h"
 #include "display/PngScreen.h"
 #include "install/ItemInstaller.h"
@@ -16,7 +17,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -27,7 +27,7 @@ constexpr int NoDisplay = 3;
 
 int Fail(const std::string& message, int code)
 {
-    std::cerr << "today: " << message << '\n';
+    Say(stderr, "today: " + message + "\n");
     return code;
 }
 
@@ -107,7 +107,7 @@ int SetSessionStart(const TodayOptions& options, const char* verb)
     auto told = SetAutostart(*options.StartWithSession, SessionCommand(options, verb));
     if (!told)
         return Fail(told.Error(), Failed);
-    std::cout << *told << '\n';
+    Say(stdout, *told + "\n");
     return 0;
 }
 
@@ -202,13 +202,14 @@ int Install(const TodayOptions& options)
     if (!installed)
         return Fail(installed.Error(), Failed);
     for (const std::u16string& kept : installed->Kept)
-        std::cout << "Kept " << WideToUtf8(kept) << ", which was edited since it was installed; the new one is "
-                  << WideToUtf8(kept) << ".new\n";
-    std::cout << "Installed " << installed->Name << " as " << WideToUtf8(installed->Library) << " with "
-              << installed->Files << (installed->Files == 1 ? " file" : " files");
+        Say(stdout,
+            "Kept " + WideToUtf8(kept) + ", which was edited since it was installed; the new one is " + WideToUtf8(kept)
+                + ".new\n");
+    std::string told = "Installed " + installed->Name + " as " + WideToUtf8(installed->Library) + " with "
+        + std::to_string(installed->Files) + (installed->Files == 1 ? " file" : " files");
     if (installed->Dpi)
-        std::cout << " (those for " << *installed->Dpi << " dpi)";
-    std::cout << " in " << Device::Root().string() << '\n';
+        told += " (those for " + std::to_string(*installed->Dpi) + " dpi)";
+    Say(stdout, told + " in " + Device::Root().string() + "\n");
     return 0;
 }
 
@@ -238,24 +239,25 @@ int Remove(const TodayOptions& options)
     if (!removed)
         return Fail(removed.Error(), Failed);
     std::string folder = WideToUtf8(removed->Path);
-    std::cout << "Removed " << WideToUtf8(*name) << " from the device at " << Device::Root().string();
+    std::string told = "Removed " + WideToUtf8(*name) + " from the device at " + Device::Root().string();
     switch (removed->Found) {
     case Removal::Folder::Missing:
-        std::cout << "; it had no folder " << folder << '\n';
+        told += "; it had no folder " + folder + "\n";
         break;
     case Removal::Folder::Unrecorded:
-        std::cout << "; its folder " << folder << " stays as it is, since no install recorded what is its own\n";
+        told += "; its folder " + folder + " stays as it is, since no install recorded what is its own\n";
         break;
     case Removal::Folder::Installed:
-        std::cout << " with " << removed->Removed << (removed->Removed == 1 ? " file" : " files") << '\n';
+        told += " with " + std::to_string(removed->Removed) + (removed->Removed == 1 ? " file" : " files") + "\n";
         if (!removed->Kept.empty()) {
             std::string kept;
             for (const std::string& file : removed->Kept)
                 AppendJoined(kept, ", ", file);
-            std::cout << "Kept in " << folder << " what you changed or added since the install: " << kept << '\n';
+            told += "Kept in " + folder + " what you changed or added since the install: " + kept + "\n";
         }
         break;
     }
+    Say(stdout, told);
     return 0;
 }
 
@@ -276,10 +278,10 @@ int main(int argc, char** argv)
     Device::SetScreen(options.Screen);
     switch (options.Command) {
     case TodayCommand::Help:
-        std::cout << TodayUsage;
+        Say(stdout, TodayUsage);
         return 0;
     case TodayCommand::Version:
-        std::cout << TodayVersion << '\n';
+        Say(stdout, std::string(TodayVersion) + "\n");
         return 0;
     case TodayCommand::Install:
         return Install(options);

@@ -1,7 +1,9 @@
 #include "PngFile.h"
 
-#include <fstream>
-#include <iostream>
+#include "Say.h"
+
+#include <cstdio>
+#include <memory>
 #include <png.h>
 
 namespace {
@@ -49,13 +51,15 @@ Result<void> WritePng(const std::filesystem::path& path, PngPixels pixels, PngCo
         return Failure { "cannot encode a " + std::to_string(pixels.Width) + "x" + std::to_string(pixels.Height)
             + " picture for " + path.string() };
     if (path == "-") {
-        if (!std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
+        if (!Say(stdout, bytes) || std::fflush(stdout) != 0)
             return Failure { "cannot write the PNG to standard output" };
         return {};
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush())
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> out(std::fopen(path.c_str(), "wb"));
+    if (!out || !Say(out.get(), bytes) || std::fclose(out.release()) != 0)
         return Failure { "cannot write " + path.string() };
     return {};
 }

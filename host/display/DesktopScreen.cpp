@@ -1,6 +1,8 @@
 #include "DesktopScreen.h"
 #include "SeenThrough.h"
 #include "WindowIdentity.h"
+
+#include "Say.h"
 #include "X11Display.h"
 
 #include "platform/wide.h"
@@ -16,7 +18,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -553,7 +554,7 @@ void DesktopScreen::OnButton(ItemWindow& window, bool down, int x, int y, int ro
     if (!down && Dragged == &window) {
         Dragged = nullptr;
         if (auto kept = Kept.Keep(window.Name, window.At); !kept)
-            std::cerr << "today: " << kept.Error() << "\n";
+            Say(stderr, "today: " + kept.Error() + "\n");
         return;
     }
     POINT at { window.Area.left + x / Zoom, window.Area.top + y / Zoom };

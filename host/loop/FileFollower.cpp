@@ -1,11 +1,11 @@
 #include "FileFollower.h"
+#include "Say.h"
 
 #include "platform/device.h"
 #include "platform/wide.h"
 
 #include <algorithm>
 #include <fcntl.h>
-#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +102,6 @@ void FileFollower::Reload(TodayScreen& screen)
         problems = screen.Reinitialise(touched);
     }
     for (const std::string& problem : problems)
-        std::cerr << "today: " << problem << '\n';
+        Say(stderr, "today: " + problem + "\n");
     FollowItems(screen);
 }

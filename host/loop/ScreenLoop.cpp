@@ -1,5 +1,6 @@
 #include "ScreenLoop.h"
 #include "FileFollower.h"
+#include "Say.h"
 
 #include "platform/window.h"
 
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -41,7 +41,7 @@ public:
         } else if (shown.Error() != LastFailure) {
             // Told once: the next picture is tried again, and may well show.
             LastFailure = shown.Error();
-            std::cerr << "today: " << LastFailure << "\n";
+            Say(stderr, "today: " + LastFailure + "\n");
         }
     }
 
@@ -107,8 +107,9 @@ void RunScreen(TodayScreen& screen, ScreenBackend& backend, FollowFiles follow)
             follower.emplace(std::move(watch), backend);
             follower->FollowItems(screen);
         } else {
-            std::cerr << "today: cannot follow the device's files (inotify: " << std::strerror(errno)
-                      << "); changes show after a restart\n";
+            Say(stderr,
+                std::string("today: cannot follow the device's files (inotify: ") + std::strerror(errno)
+                    + "); changes show after a restart\n");
         }
     }
     PassFirstTimers(screen);
