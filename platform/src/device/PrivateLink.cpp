@@ -21,8 +21,11 @@ public:
     ~PrivateFolder()
     {
         // NOTE: Only the process that made it removes it: a child that ends through exit
-        // (a fork that runs on) leaves it to its parent.
-        if (!Folder.empty() && Maker == ::getpid())
+        // (a fork that runs on) leaves it to its parent. Each link went with its owner, so
+        // the folder is mostly empty by now and goes without a listing: at the exit, after
+        // every other free, the listing's buffer made malloc sweep all its freed chunks
+        // (half a million instructions).
+        if (!Folder.empty() && Maker == ::getpid() && ::rmdir(Folder.c_str()) != 0)
             fs::remove_all(Folder, Ignored);
     }
 
