@@ -1,4 +1,5 @@
 #include "LibraryCopy.h"
+#include "OwnedDescriptor.h"
 
 #include "platform/device.h"
 #include "platform/wide.h"
@@ -24,28 +25,6 @@ std::map<FileStamp, std::weak_ptr<LibraryCopy>>& Copies()
     static std::map<FileStamp, std::weak_ptr<LibraryCopy>> copies;
     return copies;
 }
-
-// Closes a descriptor unless it was handed on.
-class OwnedDescriptor {
-public:
-    explicit OwnedDescriptor(int descriptor)
-        : Value(descriptor)
-    {
-    }
-    ~OwnedDescriptor()
-    {
-        if (Value >= 0)
-            close(Value);
-    }
-    OwnedDescriptor(const OwnedDescriptor&) = delete;
-    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-
-    int Get() const { return Value; }
-    int Release() { return std::exchange(Value, -1); }
-
-private:
-    int Value;
-};
 
 std::string Reason(const char* what)
 {

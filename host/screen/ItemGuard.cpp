@@ -1,4 +1,5 @@
 #include "ItemGuard.h"
+#include "library/OwnedDescriptor.h"
 
 #include "platform/device.h"
 #include "platform/wide.h"
@@ -32,6 +33,14 @@ std::array<struct sigaction, CrashSignals.size()> HandlersBefore {};
 fs::path StateFolder()
 {
     return Device::Root() / ".today";
+}
+
+// The state folder is the device root's own: a link in its place (to somewhere outside the
+// root) is neither read nor written through.
+bool StateFolderIsOwn()
+{
+    std::error_code error;
+    return fs::symlink_status(StateFolder(), error).type() == fs::file_type::directory;
 }
 
 std::string StampText(const FileStamp& stamp)
@@ -125,9 +134,13 @@ void OpenMarker()
     LetMarkerGo();
     if (path.size() >= MarkerAt.size())
         return;
-    std::error_code error;
-    fs::create_directories(StateFolder(), error);
-    MarkerFile = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    // Made in the folder that was opened, and never through a link at either name.
+    ::mkdir(StateFolder().c_str(), 0755);
+    const OwnedDescriptor folder(open(StateFolder().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.Get() < 0)
+        return;
+    MarkerFile = openat(folder.Get(), MarkerPath().filename().c_str(),
+        O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (MarkerFile < 0)
         return;
     MarkerOwner = getpid();
@@ -159,6 +172,8 @@ std::vector<fs::path> RecordsOfTheDead(const fs::path& folder)
 {
     std::error_code error;
     std::vector<fs::path> files;
+    if (!StateFolderIsOwn())
+        return {};
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
         files.push_back(entry.path());
     std::vector<fs::path> records;

@@ -181,6 +181,27 @@ TEST_F(SnapshotTest, ABrokenItemIsToldOnStandardErrorAndTheOthersAreShown)
     EXPECT_EQ(PixelAt(picture, 0, 29), 0x00FF00u);
 }
 
+// The state folder where the host marks the items' code it runs is the root's own: a link
+// put in its place is neither read nor written through.
+TEST_F(SnapshotTest, AStateFolderThatIsALinkIsNeitherReadNorWrittenThrough)
+{
+    std::filesystem::path outside = ScratchFile("outside");
+    std::filesystem::create_directories(outside);
+    const std::string planted = "Good\n\\Items\\TestItem.so\n0 0 0 0\n";
+    std::ofstream(outside / "entering-999999999", std::ios::binary) << planted;
+    std::filesystem::create_directory_symlink(outside, Root / ".today");
+    AddItem(u"Good", TEST_ITEM, { { u"Color", u"00FF00" }, { u"Height", u"30" } });
+
+    PngPicture picture = Snapshot({});
+    EXPECT_EQ(Last.Err, "");
+    EXPECT_EQ(PixelAt(picture, 0, 0), 0x00FF00u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(outside))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "entering-999999999" });
+    EXPECT_EQ(ReadWholeFile(outside / "entering-999999999"), planted);
+}
+
 TEST_F(SnapshotTest, AnItemThatEndsTheProcessInItsEntryIsToldAndLeftOutUntilItsLibraryChanges)
 {
     struct Case {
